@@ -1,0 +1,38 @@
+// The numerics library's start-up list: the one static object of calcora_rt
+// runs each module's start-up work in module order when the library loads
+// (always after fundora_rt's, which it links against), and the shut-down work
+// in reverse order when it unloads.
+#include <iterator>
+
+#include "numerics/elementary/Orvo_calcora_startup_internal.h"
+
+namespace orvo::detail {
+namespace {
+
+struct ModuleStep {
+  void (*startup)();
+  void (*shutdown)();
+};
+
+void Nothing() {}
+
+// Orvo_math1, Orvo_complex, Orvo_openarrays, Orvo_vector, Orvo_matrix,
+// Orvo_datatable, Orvo_statis, Orvo_math2, Orvo_fourier, Orvo_wavelet,
+// Orvo_membl, Orvo_sline, Orvo_kohonen.
+constexpr ModuleStep kModules[] = {
+    {Nothing, Nothing},
+};
+
+struct CalcoraLibrary {
+  CalcoraLibrary() {
+    for (const ModuleStep& m : kModules) m.startup();
+  }
+  ~CalcoraLibrary() {
+    for (auto it = std::rbegin(kModules); it != std::rend(kModules); ++it) it->shutdown();
+  }
+};
+
+const CalcoraLibrary library;
+
+}  // namespace
+}  // namespace orvo::detail

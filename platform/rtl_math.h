@@ -1,0 +1,59 @@
+// Run-time library stand-in: rounding and truncation, floating-point fault
+// checks and the run-time pseudo-random generator.
+#pragma once
+
+#include <cfenv>
+#include <cstdint>
+
+namespace rtl {
+
+// Rounding to integers: halves go to the even neighbour. NaN or a value outside
+// the target range raises EInvalidOp.
+int64_t Round(long double x);
+int32_t Round32(long double x);
+// Truncation toward zero; NaN or out of range raises EInvalidOp.
+int64_t Trunc(long double x);
+int32_t Trunc32(long double x);
+// Largest integer <= x / smallest integer >= x, as integers (EInvalidOp out of range).
+int64_t Floor(long double x);
+int64_t Ceil(long double x);
+// Floating-point integer part (toward zero) and fractional part, keeping the sign.
+long double Int(long double x);
+long double Frac(long double x);
+
+// Floating-point fault check. The library never changes the process's
+// floating-point environment; instead, a routine whose data can fault opens a
+// guard (which clears the IEEE flags) and calls Check() where the fault must
+// surface: division by zero raises EZeroDivide, overflow EOverflow, an invalid
+// operation EInvalidOp. Underflow and inexact results are ignored.
+class TFPGuard {
+ public:
+  TFPGuard() noexcept { std::feclearexcept(FE_ALL_EXCEPT); }
+  TFPGuard(const TFPGuard&) = delete;
+  TFPGuard& operator=(const TFPGuard&) = delete;
+  // Raises for the flags set since the guard was opened (or last checked).
+  void Check() const;
+};
+// Raises for the fault flags currently set (and clears them).
+void CheckFPFlags();
+
+// Checked arithmetic for the places that must fault on bad data.
+long double FDiv(long double a, long double b);   // EZeroDivide / EInvalidOp (0/0)
+long double FLn(long double x);                   // x <= 0: EInvalidOp (0: EZeroDivide)
+long double FSqrt(long double x);                 // x < 0: EInvalidOp
+
+// ---- run-time pseudo-random generator ----
+// One process-wide 32-bit state. Each draw steps
+// RandSeed := RandSeed * 134775813 + 1 (mod 2^32). The sequence is frozen:
+// stored scrambled data and reproducible random fills depend on it.
+extern int32_t RandSeed;
+// Steps the state and returns it, taken as unsigned, times 2^-32.
+long double Random();
+// Steps the state; returns the high 32 bits of (unsigned state * n), 0 for n <= 0.
+int32_t Random(int32_t n);
+// Seeds the state from the clock.
+void Randomize();
+// Normal deviate by the polar method on Random().
+double RandG(double mean, double stdDev);
+
+}  // namespace rtl
