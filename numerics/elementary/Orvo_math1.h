@@ -140,6 +140,110 @@ double GRandom();
 // other than 0 reseeds first; 0 continues the sequence.
 double LongRand(int32_t Seed);
 
+// ============================================================ integer, bit and floating-point functions
+// (Orvo_math1_functions.cpp, TKahanSum in Orvo_math1_kahansum.cpp)
+
+// Greatest common divisor of two reals within a tolerance of 10^-Decimals
+// (Decimals clamped to 0..12). NaN or infinite arguments raise EInvalidOp.
+double GreatestCommonDivisor(double X, double Y, int32_t Decimals);
+// Folds the two-real form over the array from its first element; 0 when empty.
+double GreatestCommonDivisor(const TDoubleArray& Data, int32_t Decimals);
+// Exact greatest common divisor of the magnitudes (a divisor of 2^31 comes
+// back as -2147483648).
+int32_t GreatestCommonDivisor(int32_t A, int32_t B);
+// Folds the two-integer form over the array; 0 when empty.
+int32_t GreatestCommonDivisor(const TIntArray& Data);
+// Two reals need the decimals argument; without it they would silently take
+// the integer form.
+int32_t GreatestCommonDivisor(double, double) = delete;
+
+// Frac(X / Y) * Y: the remainder after truncated division, with the sign of X
+// (not fmod's rounding). Y = 0 raises EMathError.
+double modr(double X, double Y);
+// A * (A + 1) * ... * B for the ordered bounds; 0 when the lower bound is 0,
+// -2 when it is negative, -1 when the product leaves the 64-bit range.
+int64_t ProductConsecInts(int32_t A, int32_t B);
+// N! in extended precision, for N in 0..1000 (EOrvoMath1Error otherwise).
+long double Factorial(int32_t N);
+
+// The Index-th prime (from 1: 2, 3, 5, ...; 4792 gives 46337); 0 outside 1..4792.
+int32_t ListOfPrimes(int32_t Index);
+// Primality of |N| by trial division (-7 is prime; 0, 1 and -1 are not).
+bool IsPrime(int32_t N);
+// Prime factors of N in ascending order with repetition; empty for N < 2.
+TIntArray FindPrimeFactors(int32_t N);
+// Cancels the fraction Numerator/Denominator, signs staying where they are; a
+// 0 or 1 on either side leaves it unchanged.
+void CancelFraction(int32_t& Numerator, int32_t& Denominator);
+
+// (X and (X - 1)) = 0; 0 counts as a power of two.
+bool CheckPowerOfTwo(uint32_t X);
+// The byte with its eight bits in reverse order.
+uint8_t BitReversal(uint8_t B);
+// Number of set bits (0..8).
+int32_t CountBits(uint8_t B);
+// 1 shl N for N in 0..7, else 0.
+uint8_t DecodeBit(int32_t N);
+// 1 shl N for N in 0..31 (31 gives -2147483648), else 0.
+int32_t DecodeLong(int32_t N);
+// Number of the lowest set bit among bits 0..30; 31 when none is set.
+int32_t EncodeLong(int32_t X);
+
+// Decimal and base-2 logarithms: the extended quotients ln x / ln 10 and
+// ln x / ln 2 rounded to double. X <= 0 raises EMathError "logarithm: invalid argument".
+double lg(double X);
+double ld(double X);
+// Hyperbolic functions from e = Exp(X) rounded to double (faults raise EMathError).
+double sinh(double X);
+double cosh(double X);
+// Hyperbolic tangent 1 - 2 / (Exp(2X) + 1); never raises (exactly +-1 far out).
+double tgh(double X);
+// Tangent and cotangent; a cosine (sine) that is exactly 0 as a double raises
+// EMathError "tangens overflow" ("cotangens overflow").
+double tg(double X);
+double cot(double X);
+// Tanh-shaped limiter through Centre with the given slope there and asymptotes
+// at +-Limit. A zero Limit raises EMathError; a NaN argument gives NaN.
+double Squash(double X, double Centre, double Slope, double Limit);
+
+// -1 for negative arguments, else +1 (0 gives +1).
+int32_t Signum(double X);
+// Ceiling and floor as 32-bit integers (EInvalidOp outside that range or for NaN).
+int32_t IntPos(double X);
+int32_t IntNeg(double X);
+// Rounds (halves to even) and clamps to Low..High (Low tested first). Values
+// beyond the 64-bit range count as its nearest bound; NaN raises EInvalidOp.
+int64_t RoundLimit(double X, int64_t Low, int64_t High);
+
+// Rounding to the 1-2-5 series: toward minus infinity, toward plus infinity,
+// and to the nearest step by fixed limits (1.5, 3, 8). Every value of the
+// series maps to itself.
+double RoundNeg125(double X);
+double RoundPos125(double X);
+double Round125(double X);
+
+// Axis scale: from the range From..To and a wished number of major ticks
+// (negative taken as 0), the first tick Start, the signed tick Step and the
+// number of minor intervals per step.
+void CalcScalePars(int32_t NumTicks, long double From, long double To, long double& Start, long double& Step,
+                   uint16_t& NumMinor);
+
+// Compensated (Kahan) summation in doubles.
+class TKahanSum : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TKahanSum)
+ public:
+  explicit TKahanSum(rtl::TComponent* AOwner);
+  ~TKahanSum() override;
+  // Sets the running sum and its compensation to 0.
+  void Reset();
+  void Add(double Value);
+  double Sum() const noexcept { return FSum; }
+
+ private:
+  double FCompensation = 0.0;
+  double FSum = 0.0;
+};
+
 // ============================================================ number texts and images
 // (Orvo_math1_numtext.cpp)
 
