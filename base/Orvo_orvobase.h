@@ -13,6 +13,7 @@
 #include "platform/rtl_classes.h"
 #include "platform/rtl_sysutils.h"
 #include "platform/rtl_types.h"
+#include "platform/rtl_variant.h"
 
 namespace orvo {
 
@@ -33,6 +34,11 @@ using TInt3DArray = std::vector<TInt2DArray>;
 using TInt4DArray = std::vector<TInt3DArray>;
 using TBool2DArray = std::vector<TBoolArray>;
 using TStr2DArray = std::vector<TStrArray>;
+using TVariantArray = std::vector<rtl::Variant>;
+
+// ---- enumerations taken as arguments by the number texts and scanners ----
+enum TTriState : uint8_t { tsFalse, tsTrue, tsUndefined };
+enum TDecPSep : uint8_t { dsSystem, dsDot, dsComma, dsBoth };
 
 // ---- root exception ----
 class EOrvoError : public rtl::Exception {
