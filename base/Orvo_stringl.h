@@ -62,7 +62,7 @@ TTriState StrToTriState(std::string_view Text);
 // Style 1: "-1", "1", "0"; style 2: "no", "yes", "unknown"; otherwise "false", "true", "".
 std::string TriStateToStr(TTriState Value, int32_t Style);
 // A duration as clock text; Format 0 "hh:mm:ss.cc", 1 "hh:mm:ss", 2 "hhhmm",
-// 3 "hhhmm'ss\"", 4 "hh:mm", 5 12-hour "hh:mma"/"p"; other formats give "".
+// 3 "hhhmm'ss" and a double quote, 4 "hh:mm", 5 12-hour "hh:mma"/"p"; other formats give "".
 // Negative Seconds count as 0. NaN, +infinity and durations whose minutes do
 // not fit 64 bits give the format's layout with every field as "*"
 // ("**:**:**.**", ..., format 5 "**:***").
