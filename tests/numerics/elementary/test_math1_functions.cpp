@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "base/Orvo_univconst.h"
 #include "numerics/elementary/Orvo_math1.h"
 #include "platform/rtl_math.h"
 
@@ -93,8 +94,9 @@ TEST(Factorial, RangeAndMessages) {
   EXPECT_EQ(orvo::Factorial(1), 1.0L);
   EXPECT_EQ(orvo::Factorial(10), 3628800.0L);
   EXPECT_EQ(orvo::Factorial(20), 2432902008176640000.0L);
-  // ln(1000!) = 5912.12817848816 (15 significant digits).
-  EXPECT_NEAR(static_cast<double>(std::log(orvo::Factorial(1000))), 5912.12817848816, 1e-10);
+  // The constant table holds ln(n!) to 15 significant digits.
+  EXPECT_NEAR(static_cast<double>(std::log(orvo::Factorial(1000))), orvo::uc_LnFactorial[1000], 1e-10);
+  EXPECT_NEAR(static_cast<double>(std::log(orvo::Factorial(170))), orvo::uc_LnFactorial[170], 1e-11);
   EXPECT_EQ(MessageOf([] { orvo::Factorial(-1); }), "Factorial: negative argument");
   EXPECT_EQ(MessageOf([] { orvo::Factorial(1001); }), "Factorial: argument too big");
   EXPECT_THROW(orvo::Factorial(1001), orvo::EOrvoMath1Error);
