@@ -220,6 +220,70 @@ class TKahanSum : public rtl::TComponent {
   double FSum = 0.0;
 };
 
+// ============================================================ interpolation, polynomials, plane geometry
+// (Orvo_math1_geometry.cpp)
+//
+// Routines taking a TRectDouble order its corners first: x1 <= x2 and y1 >= y2
+// (y upward). DistFromRect takes the platform's TRect with Top < Bottom.
+
+// Sum of Coefficients[i] * X^i for i = 0..Order, power and sum kept in double.
+// Order outside 0..highest index raises EOrvoMath1Error.
+double Polynomial(std::span<const double> Coefficients, int32_t Order, double X);
+double Polynomial(std::initializer_list<double> Coefficients, int32_t Order, double X);
+// The same in powers of (X - Centre).
+double CenteredPolynomial(std::span<const double> Coefficients, int32_t Order, double Centre, double X);
+double CenteredPolynomial(std::initializer_list<double> Coefficients, int32_t Order, double Centre, double X);
+
+// Linear interpolation in a pivot table of two columns (x pivots ascending or
+// descending, y values). Outside the pivots: the line through the two end
+// pivots with Extrapolate, else 0. Equal neighbouring pivots raise EMathError.
+double InterpolXYTable(double X, const TDouble2DArray& Table, bool Extrapolate);
+// Linear interpolation in samples at equal steps from position First (sample 0)
+// to Last (the last sample), extrapolating linearly outside.
+double InterpolTable(double X, double First, double Last, const TDoubleArray& Samples);
+double InterpolTable(double X, double First, double Last, const TIntArray& Samples);
+// Bilinear interpolation in a unit cell with corner values z(x, y).
+double InterpolZofXYRect(double Z00, double Z01, double Z10, double Z11, double FracX, double FracY);
+
+// Angle of the vector (Dx, Dy) to the x axis in 0..2 pi (the zero vector gives 3 pi / 2).
+double AngleToXAxis(double Dx, double Dy);
+// The angle brought into -pi..pi (-180..180); both ends can occur.
+double CanonicalAngleRadians(double Angle);
+double CanonicalAngleDegrees(double Angle);
+// Rounds an angle given in degrees, minutes and seconds up or down to the
+// steps 1, 2, 3, 5, 10, 15, 20, 30, 60, 90, 180, 360 of its largest non-zero
+// unit; any negative part sets all three to 0.
+void RoundDegrees(int32_t& Degrees, int32_t& Minutes, int32_t& Seconds, bool Up);
+
+// Distance from a point to a rectangle (0 inside and on the edges), rounded;
+// computed in 64 bits; a distance beyond the 32-bit range raises EInvalidOp.
+int32_t DistFromRect(rtl::TPoint Point, const rtl::TRect& Rect);
+// Distance from a point to the axis-aligned ellipse with centre (Cx, Cy) and
+// semi-axes A (along x) and B (along y); Nearest receives the nearest point of
+// the ellipse. A zero semi-axis raises EMathError.
+double DistFromEllipse(TPointDouble Point, double Cx, double Cy, double A, double B, TPointDouble& Nearest);
+// Orientation of the triple: 1 counter-clockwise (y upward), -1 clockwise, 0 collinear.
+int32_t CcwTriangle(TPointDouble P1, TPointDouble P2, TPointDouble P3);
+// True when the closed segments P1P2 and P3P4 meet (touching counts). Segments
+// on one line meet exactly when their x ranges and y ranges overlap.
+bool SegmentsIntersect(TPointDouble P1, TPointDouble P2, TPointDouble P3, TPointDouble P4);
+// Distance from P to the segment A-B (to A for a zero-length segment).
+double DistanceToSegment(TPointDouble P, TPointDouble A, TPointDouble B);
+double EuclideanDistance(TPointDouble P1, TPointDouble P2);
+double EuclideanDistance(double X1, double Y1, double X2, double Y2);
+
+// A <= X <= B after ordering A and B and widening them by Tolerance.
+bool WithinBounds(double X, double A, double B, double Tolerance = 0.0);
+// X clamped into the ordered range A..B. Mixed argument types are ambiguous on
+// purpose: write ConfineValue(x, 0.0, 10.0) for a double x.
+double ConfineValue(double X, double A, double B);
+float ConfineValue(float X, float A, float B);
+int32_t ConfineValue(int32_t X, int32_t A, int32_t B);
+// Point within the (ordered) rectangle, edges included.
+bool WithinRect(TPointDouble Point, const TRectDouble& Rect);
+// Clamps the point into the (ordered) rectangle; true when it moved.
+bool ConfinePointToRect(TPointDouble& Point, const TRectDouble& Rect);
+
 // ============================================================ number texts and images
 // (Orvo_math1_numtext.cpp)
 
