@@ -19,6 +19,7 @@ struct ModuleStep {
 // Orvo_membl, Orvo_sline, Orvo_kohonen.
 constexpr ModuleStep kModules[] = {
     {Math1Startup, Math1Shutdown},
+    {ComplexStartup, ComplexShutdown},
 };
 
 struct CalcoraLibrary {
