@@ -287,8 +287,65 @@ bool ConfinePointToRect(TPointDouble& Point, const TRectDouble& Rect);
 // ============================================================ number texts and images
 // (Orvo_math1_numtext.cpp)
 
+// Texts of NaN and infinities are "NAN", "INF" and "-INF" (right-aligned where
+// a width is given); these routines never raise for them.
+
 // The same routines as the base library's (one definition).
 using ::orvo::Decimal;
 using ::orvo::Hex;
+
+// Engineering notation with an SI prefix letter ("4.7k", "47m", "-2.50M").
+// |Precision| - 1 (at least 0) decimals of the mantissa are shown (Precision
+// clamped to -9..9); Precision <= -2 puts the letter in place of the point ("4k7").
+std::string EEngStr(double Value, int32_t Precision);
+// Fixed form with Decimals >= 0, "d.dddE+dd" exponential form with -2 (a field
+// of "*" for three-digit exponents), the four-digit exponential form for other
+// negative values; right-aligned in Width, never zero-padded (a negative Width
+// counts as 0).
+std::string strf(double Value, int32_t Width, int32_t Decimals);
+// Exponential form with a leading zero, " 0.1235E+04", with SigDigits (2..15)
+// significant digits, right-aligned in Width (8..40). Exponents of three digits
+// are written whole (" 0.1000E+151").
+std::string MakeEFormat(double Value, int32_t Width, int32_t SigDigits);
+// An angle as text: decimal degrees with the degree sign (byte 0xB0), degrees
+// and minutes, degrees, minutes and seconds, or the plain number; Decimals
+// (0..8) apply to the last part. Other formats give "".
+std::string DegreeToStr(double Angle, TDegreeFormat Format, int32_t Decimals);
+// Converts an angle held in degrees, minutes and seconds between the formats.
+// Minutes and seconds must lie in 0..60 (EOrvoMath1Error otherwise, before any
+// change). Into decimal degrees the minutes and seconds take the sign of the
+// degrees (-12 deg 30' is -12.5; -0 deg 15' is -0.25).
+void ConvertDegrees(double& Degrees, double& Minutes, double& Seconds, TDegreeFormat Source,
+                    TDegreeFormat Target);
+// Roman numerals for 1..29999 (thousands as repeated "M"); "" otherwise.
+std::string Roman(int32_t Value);
+// The low Digits octal (1..11) or binary (1..32) digits of the 32-bit pattern.
+std::string Octal(int32_t Value, uint8_t Digits);
+std::string Bin(int32_t Value, uint8_t Digits);
+
+// Upper-case hexadecimal image of the value's bytes, most significant first:
+// 16 digits for a double, 8 for a single, 20 for an extended. (An integer
+// argument is ambiguous: say which type.)
+std::string FPNumToHex(double Value);
+std::string FPNumToHex(float Value);
+std::string FPNumToHex(long double Value);
+// Reads such an image (exactly 16, 8 or 20 hexadecimal digits, either case),
+// most significant byte first, or with MsbFirst false in memory order. Every
+// bit pattern survives, signalling NaNs included. Bad text raises EOrvoError
+// "HexToDouble: invalid hex string "<text>"" (HexToSingle, HexToExtended alike).
+double HexToDouble(std::string_view Text, bool MsbFirst = true);
+float HexToSingle(std::string_view Text, bool MsbFirst = true);
+long double HexToExtended(std::string_view Text);
+
+// The integer of Text, or Default when Text is empty or not a valid 32-bit integer.
+int32_t StrToIntDefault(std::string_view Text, int32_t Default);
+// The argument with its bytes in reverse order. A plain literal such as 0x1234
+// is the int32 form: write uint16_t{0x1234} for the 16-bit one.
+double ConvertEndian(double Value);
+float ConvertEndian(float Value);
+uint16_t ConvertEndian(uint16_t Value);
+int32_t ConvertEndian(int32_t Value);
+// Binary to reflected Gray code: Value xor (Value shr 1).
+uint16_t GrayCode(uint16_t Value);
 
 }  // namespace orvo

@@ -234,7 +234,8 @@ double ld(double X) {
 
 double sinh(double X) {
   rtl::TFPGuard guard;
-  const double e = detail::FPBarrier(static_cast<double>(std::exp(static_cast<long double>(detail::FPBarrier(X)))));
+  const long double x = detail::FPBarrier(static_cast<long double>(X));
+  const double e = detail::FPBarrier(static_cast<double>(std::exp(x)));  // rounded to double first
   const double result = detail::FPBarrier(static_cast<double>((e - 1.0L / e) / 2.0L));
   guard.Check();
   return result;
@@ -242,7 +243,8 @@ double sinh(double X) {
 
 double cosh(double X) {
   rtl::TFPGuard guard;
-  const double e = detail::FPBarrier(static_cast<double>(std::exp(static_cast<long double>(detail::FPBarrier(X)))));
+  const long double x = detail::FPBarrier(static_cast<long double>(X));
+  const double e = detail::FPBarrier(static_cast<double>(std::exp(x)));  // rounded to double first
   const double result = detail::FPBarrier(static_cast<double>((e + 1.0L / e) / 2.0L));
   guard.Check();
   return result;
