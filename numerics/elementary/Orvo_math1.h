@@ -55,22 +55,23 @@ double QuickSelect(std::span<const double> Data, int32_t K, int32_t Lower, int32
 // Typed forms: returns the index from 0, or -1 when nothing was inserted (an
 // equal element exists and Duplicates is false, the value belongs behind the
 // last element, or the array is empty).
-int32_t SortIntoArray(std::span<double> Data, double Value, bool Ascending, bool Duplicates);
-int32_t SortIntoArray(std::span<float> Data, float Value, bool Ascending, bool Duplicates);
-int32_t SortIntoArray(std::span<int32_t> Data, int32_t Value, bool Ascending, bool Duplicates);
+int32_t SortIntoArray(std::span<double> Data, double Value, bool Ascending, bool Duplicates);  // from 0, -1
+int32_t SortIntoArray(std::span<float> Data, float Value, bool Ascending, bool Duplicates);  // from 0, -1
+int32_t SortIntoArray(std::span<int32_t> Data, int32_t Value, bool Ascending, bool Duplicates);  // from 0, -1
 // Untyped form: Value points to one element of Kind. Returns the position from
 // 1, or 0 when nothing was inserted (also for Bool, strg and Count < 1).
 int32_t SortIntoArray(void* Buffer, int32_t Count, TVarKind Kind, const void* Value, bool Ascending,
-                      bool Duplicates);
+                      bool Duplicates);  // position from 1, or 0
 
 // Stores Value at Position, moving the following elements up by one (the last is
 // lost). Typed forms: Position counts from 0; outside 0..last nothing happens.
-void InsertIntoArray(std::span<double> Data, double Value, int32_t Position);
-void InsertIntoArray(std::span<float> Data, float Value, int32_t Position);
-void InsertIntoArray(std::span<int32_t> Data, int32_t Value, int32_t Position);
+void InsertIntoArray(std::span<double> Data, double Value, int32_t Position);     // Position from 0
+void InsertIntoArray(std::span<float> Data, float Value, int32_t Position);       // Position from 0
+void InsertIntoArray(std::span<int32_t> Data, int32_t Value, int32_t Position);   // Position from 0
 // Untyped form: Position counts from 1; outside 1..Count, or for Bool and strg,
 // nothing happens.
-void InsertIntoArray(void* Buffer, int32_t Count, TVarKind Kind, const void* Value, int32_t Position);
+void InsertIntoArray(void* Buffer, int32_t Count, TVarKind Kind, const void* Value,
+                     int32_t Position);  // Position from 1
 
 // Start of the histogram bin of width BinWidth (grid from BinOrigin) that holds
 // Value; Offset receives Value minus that start. A zero width raises EMathError.
