@@ -72,3 +72,57 @@ int32_t DiscretizeArray(TDouble2DArray& a, int32_t levels, double lowThreshold,
                         double highThreshold, double lowOutput, double highOutput);
 
 }  // namespace orvo
+
+namespace orvo {
+
+// ===========================================================================
+// Multivariate operations on data tables: variables in the columns (first
+// index), objects in the rows (second index)
+// ===========================================================================
+
+// Scales every column (row) to unit Euclidean length. Status 0; -1 when a
+// column (row) holds only zeros (it is left as it is, the others are still
+// scaled); -2 for a ragged array. An array without columns (rows) gives 0.
+int32_t NormalizeColumns(TDouble2DArray& a);
+int32_t NormalizeRows(TDouble2DArray& a);
+
+// Subtracts each column's (row's) mean from its cells, in the caller's array.
+// A non-empty means array is resized and receives the means; an empty one
+// stays empty. Columns of length 0 have mean 0. An array without columns, or
+// a ragged one, is left alone, means included.
+void MeanCenterColumnsOfArray(TDouble2DArray& a, TDoubleArray& means);
+void MeanCenterRowsOfArray(TDouble2DArray& a, TDoubleArray& means);
+
+// Pearson correlation of two columns; 0 for fewer than 3 rows, a constant
+// column, a column number outside the array, or an empty or ragged array.
+double PearsonCorrCoeffColsOfArray(const TDouble2DArray& a, int32_t col1, int32_t col2);
+
+// Distance between the objects (rows) obj1 and obj2 over the variables
+// (columns) firstVar..lastVar. The checks run in this order and the last
+// failing one gives the status: dmUserDef -1; an object outside the rows (or
+// a ragged array) -2; a variable outside the columns -3; firstVar > lastVar
+// -4. The distance is 0 on every failure. Jaccard and Dice give 0 for two
+// zero rows.
+int32_t DistanceOfObjects(const TDouble2DArray& a, TDistMode mode, int32_t obj1, int32_t obj2,
+                          int32_t firstVar, int32_t lastVar, double& distance);
+
+// hat := X (X'X)^-1 X' for the design X (p variables, n objects): n x n.
+// Status 0, or the first non-zero status of the copy of X (-1 empty, -2
+// ragged) or of InvertArray (-2, -3, -4); on failure hat is untouched. X and
+// hat may be the same array.
+int32_t CalcHatMatrix(const TDouble2DArray& x, TDouble2DArray& hat);
+
+// Removes one row (column); False, with the array unchanged, for an index
+// outside it or a ragged array. Removing the only row leaves columns of
+// length 0; removing the only column leaves an array without columns.
+bool RemoveRow(TDouble2DArray& a, int32_t row);
+bool RemoveRow(TInt2DArray& a, int32_t row);
+bool RemoveColumn(TDouble2DArray& a, int32_t col);
+bool RemoveColumn(TInt2DArray& a, int32_t col);
+
+// Flattens column after column (columnWise) or row after row; an empty or
+// ragged array leaves the result untouched.
+void SerializeArray(const TDouble2DArray& a, bool columnWise, TDoubleArray& result);
+void SerializeArray(const TInt2DArray& a, bool columnWise, TIntArray& result);
+
+}  // namespace orvo
