@@ -9,12 +9,16 @@
 
 #include "numerics/elementary/Orvo_openarrays.h"
 #include "platform/rtl_math.h"
-#include "numerics/elementary/Orvo_openarrays_rect_internal.h"
+#include "numerics/elementary/Orvo_openarrays_nd.h"
 
 namespace orvo {
 namespace {
 
-using detail::IsRectangular2D;
+// True when every column is as long as the first one.
+template <class T>
+bool IsRectangular2D(const std::vector<std::vector<T>>& a) {
+  return detail::IsRectangular(a, detail::Extents(a));
+}
 
 // ---- inversion ----
 

@@ -7,9 +7,19 @@
 
 #include "numerics/elementary/Orvo_openarrays.h"
 #include "numerics/elementary/Orvo_openarrays_multivar_internal.h"
-#include "numerics/elementary/Orvo_openarrays_rect_internal.h"
+#include "numerics/elementary/Orvo_openarrays_nd.h"
 
 namespace orvo {
+namespace {
+
+// True when every column is as long as the first one.
+template <class T>
+bool IsRectangular2D(const std::vector<std::vector<T>>& a) {
+  return detail::IsRectangular(a, detail::Extents(a));
+}
+
+}  // namespace
+
 namespace detail {
 
 int32_t MultiplyArrays(const TDouble2DArray& a, const TDouble2DArray& b, TDouble2DArray& product) {
@@ -34,7 +44,6 @@ int32_t MultiplyArrays(const TDouble2DArray& a, const TDouble2DArray& b, TDouble
 
 namespace {
 
-using detail::IsRectangular2D;
 
 // Dividing by sqrt(s) with s and the quotient in extended precision keeps
 // columns of 1e200 from overflowing and columns of 1e-200 from underflowing
@@ -174,9 +183,8 @@ int32_t DistanceOfObjects(const TDouble2DArray& a, TDistMode mode, int32_t obj1,
 int32_t CalcHatMatrix(const TDouble2DArray& x, TDouble2DArray& hat) {
   // Everything is built in locals, so that hat may be x itself and a failure
   // leaves hat as it was.
-  if (x.empty() || x[0].empty()) return -1;
-  if (!IsRectangular2D(x)) return -2;
-  TDouble2DArray xt = x;
+  TDouble2DArray xt;
+  if (const int32_t s = CloneArray(x, xt); s != 0) return s;
   TransposeArray(xt);
   TDouble2DArray p;
   detail::MultiplyArrays(xt, x, p);
