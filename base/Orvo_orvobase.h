@@ -17,6 +17,7 @@
 #include "platform/rtl_classes.h"
 #include "platform/rtl_sysutils.h"
 #include "platform/rtl_types.h"
+#include "platform/rtl_variant.h"
 
 namespace orvo {
 
@@ -37,6 +38,7 @@ using TInt3DArray = std::vector<TInt2DArray>;
 using TInt4DArray = std::vector<TInt3DArray>;
 using TBool2DArray = std::vector<TBoolArray>;
 using TStr2DArray = std::vector<TStrArray>;
+using TVariantArray = std::vector<rtl::Variant>;
 
 // ---- points, rectangles and names ----
 
