@@ -21,30 +21,6 @@
 
 namespace orvo {
 
-// ---------------------------------------------------------------------------
-// BEGIN temporary shared types: these belong to the base library's shared
-// header and are declared here only until they land there.
-// Element kind of the untyped-buffer routines.
-enum TVarKind : uint8_t { rnum, dnum, snum, inum, lnum, Bool, strg };
-// Angle representations of the degree conversions.
-enum TDegreeFormat : uint8_t { dfDeg, dfDegMin, dfDegMinSec, dfNumeric };
-// A point of the plane in doubles, x then y.
-struct TPointDouble {
-  double x = 0.0;
-  double y = 0.0;
-  friend bool operator==(const TPointDouble&, const TPointDouble&) = default;
-};
-// Two opposite corners of a rectangle; carries no ordering invariant.
-struct TRectDouble {
-  double x1 = 0.0;
-  double y1 = 0.0;
-  double x2 = 0.0;
-  double y2 = 0.0;
-  friend bool operator==(const TRectDouble&, const TRectDouble&) = default;
-};
-// END temporary shared types.
-// ---------------------------------------------------------------------------
-
 // Exception class of this module.
 class EOrvoMath1Error : public EOrvoError {
   using EOrvoError::EOrvoError;
