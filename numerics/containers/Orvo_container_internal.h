@@ -105,6 +105,18 @@ void CombSort(int64_t lo, int64_t hi, int64_t startGap, bool ascending, Key&& ke
   } while (gap > 1 || swapped);
 }
 
+// The comb sort of a container that reports each exchange through its
+// SortExchange(ExchgWhat, i, j, first, last): vectors pass 0 with (0, 0), the
+// matrices' SortRows 2 with (LoCol, HiCol) and SortCols 1 with (LoRow, HiRow).
+template <class Container, class Key, class Swap>
+void CombSortReporting(Container& c, int64_t lo, int64_t hi, int64_t startGap, bool ascending,
+                       uint8_t ExchgWhat, int32_t first, int32_t last, Key&& key, Swap&& swap) {
+  CombSort(lo, hi, startGap, ascending, std::forward<Key>(key), std::forward<Swap>(swap),
+           [&](int64_t i, int64_t j) {
+             c.SortExchange(ExchgWhat, static_cast<int32_t>(i), static_cast<int32_t>(j), first, last);
+           });
+}
+
 // ---------------------------------------------------------------------- quantiles
 
 // The quartile rule of the vectors and matrices on the ascending values s

@@ -144,14 +144,13 @@ void TVector::SortElems(bool Ascending, int32_t LoIx, int32_t HiIx) {
   if (gap < 1) return;
   // OnSortExchange handlers may resize the vector: keys are read through
   // GetVal, and an exchange whose positions have gone does not happen.
-  detail::CombSort(
-      LoIx, HiIx, gap, Ascending, [this](int64_t i) { return GetVal(static_cast<int32_t>(i)); },
+  detail::CombSortReporting(
+      *this, LoIx, HiIx, gap, Ascending, 0, 0, 0, [this](int64_t i) { return GetVal(static_cast<int32_t>(i)); },
       [this](int64_t i, int64_t j) {
         if (i < 1 || j < 1 || i > FNrOfElem || j > FNrOfElem) return false;
         std::swap(FData[static_cast<size_t>(i - 1)], FData[static_cast<size_t>(j - 1)]);
         return true;
-      },
-      [this](int64_t i, int64_t j) { SortExchange(0, static_cast<int32_t>(i), static_cast<int32_t>(j), 0, 0); });
+      });
   Changed();
 }
 

@@ -112,6 +112,7 @@ TEST_F(VectorEvents, OperationsFireTheirEventsInOrder) {
       {"FillRandomUniform", [](TVector& x) { x.FillRandomUniform(0, 1); }, {C}},
       {"FillRandomGauss", [](TVector& x) { x.FillRandomGauss(0, 1); }, {C}},
       {"Mirror", [](TVector& x) { x.Mirror(); }, {C}},
+      {"Mirror of one element", [](TVector& x) { x.Resize(1); x.Mirror(); }, {C, R, C}},
       {"SortElems", [](TVector& x) { x.SortElems(true, 0, 0); },
        {EventRecorder::Exchange(s, 0, 1, 2, 0, 0), EventRecorder::Exchange(s, 0, 2, 3, 0, 0), C}},
       {"SortElems over sorted elements", [](TVector& x) { x.SortElems(true, 2, 3); }, {C}},
@@ -220,6 +221,15 @@ TEST(VectorSort, ExchangesLetCompanionDataFollow) {
     for (int32_t i = 1; i <= v.NrOfElem(); ++i)
       EXPECT_EQ(v.GetVal(i), data[static_cast<size_t>(companion[static_cast<size_t>(i)] - 1)]) << i;
   }
+}
+
+TEST(VectorSort, UsesNoProgressHooks) {
+  TVector v(nullptr);
+  Load(v, {5, 4, 3, 2, 1});
+  const double before = ProcStat;
+  v.SortElems(true, 0, 0);
+  EXPECT_EQ(ProcStat, before);
+  EXPECT_EQ(Values(v), (std::vector<double>{1, 2, 3, 4, 5}));
 }
 
 TEST(VectorSort, ExchangeHandlerThatShrinksTheVector) {
