@@ -21,7 +21,6 @@
 
 namespace orvo {
 
-
 // Exception class of this module.
 class EOrvoMath1Error : public EOrvoError {
   using EOrvoError::EOrvoError;
