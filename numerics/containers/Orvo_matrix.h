@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/Orvo_orvobase.h"
 #include "numerics/containers/Orvo_vector.h"

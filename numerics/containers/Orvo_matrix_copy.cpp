@@ -2,6 +2,8 @@
 // Every target position is computed in 64 bits, so that a destination near
 // the end of the 32-bit range drops the cells instead of wrapping around.
 #include <algorithm>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "numerics/containers/Orvo_container_internal.h"
@@ -11,6 +13,8 @@
 namespace orvo {
 
 namespace {
+
+constexpr std::string_view kNoMemoryOnHeap = "not enough memory on heap";
 
 template <class T>
 bool Rectangular(const std::vector<std::vector<T>>& a) {
@@ -161,7 +165,7 @@ void TMatrix::CopyBlock(int32_t srcCols, int32_t srcRows, Read&& read, int32_t L
   const int64_t nRows = int64_t{HiRow} - LoRow + 1;
   std::vector<double> snapshot;
   if constexpr (Snapshot) {
-    snapshot = detail::BuildOrRaise<EOrvoMatrixError>(*this, "not enough memory on heap", [&] {
+    snapshot = detail::BuildOrRaise<EOrvoMatrixError>(*this, kNoMemoryOnHeap, [&] {
       std::vector<double> s;
       s.reserve(static_cast<size_t>((int64_t{HiCol} - LoCol + 1) * nRows));
       for (int32_t c = LoCol; c <= HiCol; ++c)

@@ -175,7 +175,7 @@ int32_t DistanceOfObjects(const TDouble2DArray& a, TDistMode mode, int32_t obj1,
       distance = (den == 0.0) ? 0.0 : 2.0 * sxy / den;
       break;
     }
-    default: return -1;  // not reachable: dmUserDef and other values fail above or here
+    default: return -1;  // a value outside the enumeration is not computed, like dmUserDef
   }
   return 0;
 }

@@ -193,7 +193,7 @@ TEST(MatrixCopyIn, FromMatrices) {
   m.CopyFrom(&src, 1, 1, 3, 3, -kMaxInt - 1, 1);
   EXPECT_EQ(CellsOf(m), (Columns{{0, 0, 0}, {21, 22, 23}, {31, 32, 33}}));
   EXPECT_EQ(rec.Names(), std::vector<std::string>(2, "change"));
-  m.CopyFrom(nullptr, 1, 1, 1, 1, 1, 1);
+  m.CopyFrom(static_cast<const TMatrix*>(nullptr), 1, 1, 1, 1, 1, 1);
   EXPECT_EQ(rec.log.size(), 2u);
 }
 
