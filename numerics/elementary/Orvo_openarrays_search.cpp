@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Orvo_univconst.h"
+#include "numerics/elementary/Orvo_math1.h"
 #include "numerics/elementary/Orvo_openarrays.h"
 #include "numerics/elementary/Orvo_openarrays_nd.h"
 
@@ -187,6 +188,36 @@ int32_t Count(const A& a, const Index<RankOf<A>>& first, const Index<RankOf<A>>&
   return count;
 }
 
+// ---- percentiles ----
+
+// The k-th smallest of the cells of the box, k = Round(m * p / 100) (halves to
+// even, at most m - 1), found by selection on a copy. Bounds are clamped into
+// the array and reversed pairs exchanged; empty or ragged input gives 0.
+template <class A>
+double Percentile(double p, const A& a, Index<RankOf<A>> lo, Index<RankOf<A>> hi) {
+  const auto shape = Inspect(a);
+  if (shape.status != 0) return 0.0;
+  if (std::isless(p, 0.0))
+    p = 0.0;
+  else if (std::isgreater(p, 100.0))
+    p = 100.0;
+  ClampBox(lo, hi, shape.ext);
+  SwapReversed(lo, hi);
+  std::vector<double> work;
+  WalkBox(lo, hi, [&](const auto& ix) { work.push_back(static_cast<double>(At(a, ix))); });
+  const int32_t m = static_cast<int32_t>(work.size());
+  // A NaN p raises EInvalidOp here.
+  int64_t k = rtl::Round(static_cast<long double>(m) * p / 100.0L);
+  if (k > m - 1) k = m - 1;
+  return QuickSelect(work, static_cast<int32_t>(k), 0, m - 1);
+}
+
+template <class A>
+double PercentileWhole(double p, const A& a) {
+  const auto ext = Extents(a);
+  return Percentile(p, a, Index<RankOf<A>>{}, LastIndex(ext));
+}
+
 // ---- frequency distributions ----
 
 // Status and bin count of the bins low, low + w, ...: -3 low >= high, -4 w <= 0,
@@ -275,6 +306,19 @@ int32_t FrequDist2D(const TDouble2DArray& a, const TBool2DArray* mask, Index<2> 
 }
 
 // ---- reordering ----
+
+int32_t SortUnique(TIntArray& a, bool ascending) {
+  if (a.size() < 2) return -1;
+  TIntArray sorted = a;
+  SortArray(std::span<int32_t>(sorted), ascending);
+  TIntArray kept;
+  kept.push_back(sorted[0]);
+  for (std::size_t i = 1; i < sorted.size(); ++i)
+    if (sorted[i] != sorted[i - 1]) kept.push_back(sorted[i]);
+  const int32_t removed = static_cast<int32_t>(sorted.size() - kept.size());
+  a = std::move(kept);
+  return removed;
+}
 
 template <class T>
 int32_t Shuffle(std::vector<T>& a) {
@@ -378,6 +422,12 @@ int32_t FrequDistOfArray(const TDoubleArray& A, int32_t First, int32_t Last, dou
 int32_t FrequDistOfArray(const TDouble2DArray& A, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double Low, double High, double Width, TIntArray& Counts, int32_t& Below, int32_t& Above, int32_t& MaxCount) { return detail::FrequDist2D(A, nullptr, Index<2>{LoCol, LoRow}, Index<2>{HiCol, HiRow}, Low, High, Width, Counts, Below, Above, MaxCount); }
 int32_t FrequDistOfArray(const TDouble2DArray& A, const TBool2DArray& Mask, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double Low, double High, double Width, TIntArray& Counts, int32_t& Below, int32_t& Above, int32_t& MaxCount) { return detail::FrequDist2D(A, &Mask, Index<2>{LoCol, LoRow}, Index<2>{HiCol, HiRow}, Low, High, Width, Counts, Below, Above, MaxCount); }
 
+double PercentileArray(double P, const TDoubleArray& A) { return detail::PercentileWhole(P, A); }
+double PercentileArray(double P, const TDoubleArray& A, int32_t First, int32_t Last) { return detail::Percentile(P, A, Index<1>{First}, Index<1>{Last}); }
+double PercentileArray(double P, const TIntArray& A) { return detail::PercentileWhole(P, A); }
+double PercentileArray(double P, const TDouble2DArray& A, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) { return detail::Percentile(P, A, Index<2>{LoCol, LoRow}, Index<2>{HiCol, HiRow}); }
+
+int32_t SortAndRemoveDuplicates(TIntArray& A, bool Ascending) { return detail::SortUnique(A, Ascending); }
 int32_t ShuffleArray(TIntArray& A) { return detail::Shuffle(A); }
 int32_t ShuffleArray(TDoubleArray& A) { return detail::Shuffle(A); }
 int32_t SortArray(bool Ascending, TDoubleArray& Data, TIntArray& Index) { return detail::IndexSort(Ascending, Data, Index); }
