@@ -12,6 +12,7 @@
 
 #include "base/Orvo_orvobase.h"
 #include "platform/rtl_streams.h"
+#include "platform/rtl_variant.h"
 
 namespace orvo {
 
@@ -377,6 +378,64 @@ class TStringAccu : public rtl::TComponent {
  private:
   std::vector<std::string> FStrings;
   std::vector<int32_t> FCounts;
+};
+
+// An association list from string keys to variant values; entries count
+// from 1. With IgnoreCase, Add stores lower-cased keys and keys compare
+// lower-cased on both sides (ASCII); otherwise exactly.
+class TAssocArray : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TAssocArray)
+ public:
+  explicit TAssocArray(rtl::TComponent* AOwner);
+
+  const std::string& DataID() const noexcept { return FDataID; }
+  void SetDataID(const std::string& Value) { FDataID = Value; }
+  bool IgnoreCase() const noexcept { return FIgnoreCase; }
+  void SetIgnoreCase(bool Value) noexcept { FIgnoreCase = Value; }
+  // The growth step; negative values are ignored.
+  int32_t Granularity() const noexcept { return FGranularity; }
+  void SetGranularity(int32_t Value) noexcept;
+  int32_t NumEntries() const noexcept { return static_cast<int32_t>(FKeys.size()); }
+
+  // Replaces the value of a present key, else appends the entry.
+  void Add(const std::string& Key, const rtl::Variant& Value);
+  // A copy of the value; Null when the key is absent.
+  rtl::Variant Resolve(const std::string& Key) const;
+  // The value as text (rtl::VarToStr); "" when absent.
+  std::string ResolveAsString(const std::string& Key) const;
+  // Numeric kinds (currency as its value) as doubles; strings scanned as
+  // numbers with "." or "," as separator; 0 otherwise.
+  double ResolveAsNumber(const std::string& Key) const;
+  // Integer kinds clamped to 32 bits; single and double clamped, then rounded
+  // (halves to even; NaN gives 0); strings scanned as integers; 0 otherwise,
+  // currency included. Never raises.
+  int32_t ResolveAsInt(const std::string& Key) const;
+  // Moves the last entry into the removed one's place. False when absent.
+  bool Remove(const std::string& Key);
+  void Clear();
+  // Outside 1..NumEntries: "" (a string variant for the values); the setters
+  // do nothing. SetKeys stores the key as given.
+  std::string GetKeys(int32_t Index) const;
+  rtl::Variant GetValues(int32_t Index) const;
+  void SetKeys(int32_t Index, const std::string& Key);
+  void SetValues(int32_t Index, const rtl::Variant& Value);
+
+  // From a TAssocArray: entries, Granularity, IgnoreCase and DataID.
+  void Assign(const rtl::TPersistent* Source) override;
+
+ protected:
+  void AssignTo(rtl::TPersistent* Dest) const override;
+
+ private:
+  // 0-based slot of the key, -1 when absent.
+  int32_t Find(const std::string& Key) const;
+  void Reserve(size_t Count);
+
+  std::string FDataID;
+  bool FIgnoreCase = true;
+  int32_t FGranularity = 1024;
+  std::vector<rtl::Variant> FValues;
+  std::vector<std::string> FKeys;
 };
 
 }  // namespace orvo

@@ -1,9 +1,13 @@
 // Stacks, FIFO, string accumulator and associative array.
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
 #include "base/Orvo_dstruct.h"
+#include "base/Orvo_stringl.h"
+#include "platform/rtl_math.h"
+#include "platform/rtl_varconv.h"
 
 namespace orvo {
 
@@ -11,6 +15,7 @@ RTL_IMPLEMENT_COMPONENT(TD2DArrayStack, rtl::TComponent)
 RTL_IMPLEMENT_COMPONENT(TStringStack, rtl::TComponent)
 RTL_IMPLEMENT_COMPONENT(TFifo, rtl::TComponent)
 RTL_IMPLEMENT_COMPONENT(TStringAccu, rtl::TComponent)
+RTL_IMPLEMENT_COMPONENT(TAssocArray, rtl::TComponent)
 
 namespace {
 
@@ -245,5 +250,164 @@ std::string TStringAccu::GetString(int32_t Index) const {
 }
 
 int32_t TStringAccu::GetCount(int32_t Index) const { return InRange(Index, FCounts.size()) ? FCounts[Slot(Index)] : 0; }
+
+// ---------------------------------------------------------------- TAssocArray
+
+TAssocArray::TAssocArray(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) { Reserve(static_cast<size_t>(FGranularity)); }
+
+void TAssocArray::SetGranularity(int32_t Value) noexcept {
+  if (Value >= 0) FGranularity = Value;
+}
+
+void TAssocArray::Reserve(size_t Count) {
+  // A growth step of 0 still makes room for the entry being added.
+  const size_t want = std::max<size_t>(Count, 1);
+  FKeys.reserve(want);
+  FValues.reserve(want);
+}
+
+int32_t TAssocArray::Find(const std::string& Key) const {
+  const std::string wanted = FIgnoreCase ? rtl::LowerCase(Key) : Key;
+  for (size_t i = 0; i < FKeys.size(); ++i)
+    if ((FIgnoreCase ? rtl::LowerCase(FKeys[i]) : FKeys[i]) == wanted) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void TAssocArray::Add(const std::string& Key, const rtl::Variant& Value) {
+  const int32_t i = Find(Key);
+  if (i >= 0) {
+    FValues[static_cast<size_t>(i)] = Value;
+    return;
+  }
+  if (FKeys.size() == FKeys.capacity()) Reserve(FKeys.size() + static_cast<size_t>(FGranularity));
+  FKeys.push_back(FIgnoreCase ? rtl::LowerCase(Key) : Key);
+  FValues.push_back(Value);
+}
+
+rtl::Variant TAssocArray::Resolve(const std::string& Key) const {
+  const int32_t i = Find(Key);
+  return i < 0 ? rtl::Variant::Null() : FValues[static_cast<size_t>(i)];
+}
+
+std::string TAssocArray::ResolveAsString(const std::string& Key) const {
+  const int32_t i = Find(Key);
+  return i < 0 ? std::string() : rtl::VarToStr(FValues[static_cast<size_t>(i)]);
+}
+
+double TAssocArray::ResolveAsNumber(const std::string& Key) const {
+  const int32_t i = Find(Key);
+  if (i < 0) return 0.0;
+  const rtl::Variant& v = FValues[static_cast<size_t>(i)];
+  switch (v.VarType()) {
+    case rtl::varSmallint:
+    case rtl::varInteger:
+    case rtl::varSingle:
+    case rtl::varDouble:
+    case rtl::varCurrency:
+    case rtl::varShortInt:
+    case rtl::varByte:
+    case rtl::varWord:
+    case rtl::varLongWord:
+    case rtl::varInt64:
+      return v.AsDouble();
+    case rtl::varString:
+    case rtl::varOleStr: {
+      int32_t pos = 1;
+      return ScanFloatAt(v.AsString(), true, dsBoth, pos);
+    }
+    default:
+      return 0.0;
+  }
+}
+
+int32_t TAssocArray::ResolveAsInt(const std::string& Key) const {
+  const int32_t i = Find(Key);
+  if (i < 0) return 0;
+  const rtl::Variant& v = FValues[static_cast<size_t>(i)];
+  constexpr int64_t kLo = -2147483647LL - 1, kHi = 2147483647LL;
+  switch (v.VarType()) {
+    case rtl::varSmallint:
+    case rtl::varInteger:
+    case rtl::varShortInt:
+    case rtl::varByte:
+    case rtl::varWord:
+    case rtl::varLongWord:
+    case rtl::varInt64:
+      return static_cast<int32_t>(std::clamp(v.AsInt64(), kLo, kHi));
+    case rtl::varSingle:
+    case rtl::varDouble: {
+      const double d = v.AsDouble();
+      if (std::isnan(d)) return 0;
+      return rtl::Round32(std::clamp(static_cast<long double>(d), static_cast<long double>(kLo), static_cast<long double>(kHi)));
+    }
+    case rtl::varString:
+    case rtl::varOleStr: {
+      int32_t pos = 1;
+      return ScanIntAt(v.AsString(), pos);
+    }
+    default:
+      return 0;
+  }
+}
+
+bool TAssocArray::Remove(const std::string& Key) {
+  const int32_t i = Find(Key);
+  if (i < 0) return false;
+  const size_t slot = static_cast<size_t>(i);
+  if (slot + 1 != FKeys.size()) {
+    FKeys[slot] = std::move(FKeys.back());
+    FValues[slot] = std::move(FValues.back());
+  }
+  FKeys.pop_back();
+  FValues.pop_back();
+  return true;
+}
+
+void TAssocArray::Clear() {
+  std::vector<std::string>().swap(FKeys);
+  std::vector<rtl::Variant>().swap(FValues);
+  Reserve(static_cast<size_t>(FGranularity));
+}
+
+std::string TAssocArray::GetKeys(int32_t Index) const {
+  return InRange(Index, FKeys.size()) ? FKeys[Slot(Index)] : std::string();
+}
+
+rtl::Variant TAssocArray::GetValues(int32_t Index) const {
+  return InRange(Index, FValues.size()) ? FValues[Slot(Index)] : rtl::Variant(std::string());
+}
+
+void TAssocArray::SetKeys(int32_t Index, const std::string& Key) {
+  if (InRange(Index, FKeys.size())) FKeys[Slot(Index)] = Key;
+}
+
+void TAssocArray::SetValues(int32_t Index, const rtl::Variant& Value) {
+  if (InRange(Index, FValues.size())) FValues[Slot(Index)] = Value;
+}
+
+void TAssocArray::Assign(const rtl::TPersistent* Source) {
+  if (Source != nullptr && Source->InheritsFrom(TAssocArray::StaticClass())) {
+    const auto* src = static_cast<const TAssocArray*>(Source);
+    if (src == this) return;
+    // Copies first, so that a failed allocation leaves this list as it was.
+    std::vector<std::string> keys = src->FKeys;
+    std::vector<rtl::Variant> values = src->FValues;
+    FKeys.swap(keys);
+    FValues.swap(values);
+    FGranularity = src->FGranularity;
+    FIgnoreCase = src->FIgnoreCase;
+    FDataID = src->FDataID;
+    return;
+  }
+  rtl::TComponent::Assign(Source);
+}
+
+void TAssocArray::AssignTo(rtl::TPersistent* Dest) const {
+  if (Dest != nullptr && InheritsFrom(Dest->ClassType())) {
+    Dest->Assign(this);
+    return;
+  }
+  rtl::TComponent::AssignTo(Dest);
+}
 
 }  // namespace orvo

@@ -6,7 +6,11 @@
 
 #include "base/Orvo_dstruct.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace orvo;
+using rtl::Variant;
 
 // ---------------------------------------------------------------- TStringStack
 
@@ -243,4 +247,160 @@ TEST(Containers, CreatedByClassReference) {
   }
   EXPECT_EQ(dynamic_cast<TFifo*>(owner.Components(2))->Size(), 256);
   EXPECT_EQ(dynamic_cast<TStringStack*>(owner.Components(0))->MaxSize(), 20);
+}
+
+// ---------------------------------------------------------------- TAssocArray
+
+TEST(AssocArray, EdgeList) {
+  TAssocArray a(nullptr);
+  EXPECT_TRUE(a.IgnoreCase());
+  EXPECT_EQ(a.Granularity(), 1024);
+  EXPECT_EQ(a.NumEntries(), 0);
+  EXPECT_EQ(a.DataID(), "");
+  a.Add("Key", int32_t{1});
+  EXPECT_EQ(a.ResolveAsInt("KEY"), 1);
+  EXPECT_EQ(a.GetKeys(1), "key");
+  a.Add("KEY", int32_t{2});  // replaces
+  EXPECT_EQ(a.NumEntries(), 1);
+  EXPECT_EQ(a.ResolveAsInt("key"), 2);
+
+  TAssocArray b(nullptr);
+  for (const char* k : {"a", "b", "c"}) b.Add(k, Variant(k));
+  EXPECT_TRUE(b.Remove("A"));
+  EXPECT_FALSE(b.Remove("a"));
+  EXPECT_EQ(b.NumEntries(), 2);
+  EXPECT_EQ(b.GetKeys(1), "c");
+  EXPECT_EQ(b.GetKeys(2), "b");
+  EXPECT_TRUE(b.Remove("b"));  // the last entry
+  EXPECT_EQ(b.NumEntries(), 1);
+  EXPECT_EQ(b.ResolveAsString("c"), "c");
+}
+
+TEST(AssocArray, ResolveTable) {
+  TAssocArray a(nullptr);
+  a.Add("d25", 2.5);
+  a.Add("d35", 3.5);
+  a.Add("s12", Variant("12abc"));
+  a.Add("s15", Variant("1,5"));
+  a.Add("sexp", Variant("  -1.5e3x"));
+  a.Add("cur", Variant::CurrencyScaled(25000));
+  a.Add("i64", Variant(int64_t{5000000000}));
+  a.Add("n64", Variant(int64_t{-5000000000}));
+  a.Add("big", 1e10);
+  a.Add("nan", std::numeric_limits<double>::quiet_NaN());
+  a.Add("single", Variant(2.5f));
+  a.Add("lw", Variant::LongWord(4000000000u));
+  a.Add("bool", Variant(true));
+  a.Add("date", Variant::Date(36526.5));
+  struct Case {
+    const char* key;
+    int32_t asInt;
+    double asNumber;
+    const char* asString;
+  };
+  const Case cases[] = {
+      {"d25", 2, 2.5, "2.5"},
+      {"d35", 4, 3.5, "3.5"},
+      {"s12", 12, 12, "12abc"},
+      {"s15", 1, 1.5, "1,5"},
+      {"sexp", -1, -1500, "  -1.5e3x"},
+      {"cur", 0, 2.5, "2.5"},  // currency counts as a number but not as an integer
+      {"i64", 2147483647, 5e9, "5000000000"},
+      {"n64", -2147483647 - 1, -5e9, "-5000000000"},
+      {"big", 2147483647, 1e10, "10000000000"},
+      {"single", 2, 2.5, "2.5"},
+      {"lw", 2147483647, 4e9, "4000000000"},
+      {"bool", 0, 0, "True"},
+      {"date", 0, 0, "2000-01-01 12:00:00"},
+      {"absent", 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(a.ResolveAsInt(c.key), c.asInt) << c.key;
+    EXPECT_EQ(a.ResolveAsNumber(c.key), c.asNumber) << c.key;
+    EXPECT_EQ(a.ResolveAsString(c.key), c.asString) << c.key;
+  }
+  EXPECT_EQ(a.ResolveAsInt("nan"), 0);
+  EXPECT_TRUE(std::isnan(a.ResolveAsNumber("nan")));
+  EXPECT_TRUE(VarIsNull(a.Resolve("absent")));
+  EXPECT_EQ(a.Resolve("d25").AsDouble(), 2.5);
+}
+
+TEST(AssocArray, IndexedAccess) {
+  TAssocArray a(nullptr);
+  a.Add("one", int32_t{1});
+  EXPECT_EQ(a.GetKeys(0), "");
+  EXPECT_EQ(a.GetKeys(2), "");
+  const Variant outside = a.GetValues(2);
+  EXPECT_EQ(VarType(outside), rtl::varString);
+  EXPECT_EQ(outside.AsString(), "");
+  a.SetValues(1, Variant("uno"));
+  a.SetValues(2, Variant("ignored"));
+  EXPECT_EQ(a.GetValues(1).AsString(), "uno");
+  a.SetKeys(1, "MiXed");  // stored as given
+  a.SetKeys(5, "ignored");
+  EXPECT_EQ(a.GetKeys(1), "MiXed");
+  EXPECT_EQ(a.ResolveAsString("mixed"), "uno");  // both sides lower-cased
+  EXPECT_EQ(a.NumEntries(), 1);
+}
+
+TEST(AssocArray, IgnoreCaseTurnedOffAfterAdds) {
+  TAssocArray a(nullptr);
+  a.Add("Alpha", int32_t{1});
+  a.SetIgnoreCase(false);
+  EXPECT_TRUE(VarIsNull(a.Resolve("Alpha")));  // the stored key is "alpha"
+  EXPECT_EQ(a.ResolveAsInt("alpha"), 1);
+  a.Add("Alpha", int32_t{2});
+  EXPECT_EQ(a.NumEntries(), 2);
+  EXPECT_EQ(a.GetKeys(2), "Alpha");
+  a.SetIgnoreCase(true);
+  EXPECT_EQ(a.ResolveAsInt("ALPHA"), 1);  // the first match wins
+}
+
+namespace {
+std::string Key(int i) { return std::string(1, 'k').append(std::to_string(i)); }
+}  // namespace
+
+TEST(AssocArray, GranularityZeroAndOne) {
+  for (const int32_t g : {0, 1}) {
+    TAssocArray a(nullptr);
+    a.SetGranularity(g);
+    a.Clear();
+    for (int i = 0; i < 10; ++i) a.Add(Key(i), int32_t{i});
+    EXPECT_EQ(a.NumEntries(), 10);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.ResolveAsInt(Key(i)), i);
+    EXPECT_TRUE(a.Remove("k3"));
+    EXPECT_EQ(a.GetKeys(4), "k9");
+    EXPECT_EQ(a.NumEntries(), 9);
+    a.Add("new", int32_t{42});
+    EXPECT_EQ(a.GetKeys(10), "new");
+  }
+  TAssocArray a(nullptr);
+  a.SetGranularity(-1);
+  EXPECT_EQ(a.Granularity(), 1024);
+}
+
+TEST(AssocArray, Assign) {
+  TAssocArray src(nullptr);
+  src.SetDataID("set 1");
+  src.SetGranularity(7);
+  src.SetIgnoreCase(false);
+  src.Add("A", int32_t{1});
+  src.Add("b", Variant("two"));
+  TAssocArray dst(nullptr);
+  dst.Add("old", int32_t{0});
+  dst.Assign(&src);
+  EXPECT_EQ(dst.NumEntries(), 2);
+  EXPECT_EQ(dst.DataID(), "set 1");
+  EXPECT_EQ(dst.Granularity(), 7);
+  EXPECT_FALSE(dst.IgnoreCase());
+  EXPECT_EQ(dst.ResolveAsInt("A"), 1);
+  EXPECT_TRUE(VarIsNull(dst.Resolve("old")));
+  src.SetValues(1, int32_t{99});  // copies, not shared
+  EXPECT_EQ(dst.ResolveAsInt("A"), 1);
+  dst.Assign(&dst);
+  EXPECT_EQ(dst.NumEntries(), 2);
+  EXPECT_EQ(dst.ResolveAsString("b"), "two");
+  TStringAccu other(nullptr);
+  EXPECT_THROW(dst.Assign(&other), rtl::EConvertError);
+  EXPECT_EQ(dst.NumEntries(), 2);
 }
