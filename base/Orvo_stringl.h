@@ -153,6 +153,108 @@ int32_t SortStringList(rtl::TStringList& List, std::string_view Delim, int32_t C
                        bool Numeric);
 
 // ===================================================================== character classes, code pages, scrambler
-// (Orvo_stringl_chars.cpp)
+// (Orvo_stringl_chars.cpp, Orvo_stringl_scramble.cpp)
+
+// A set of 8-bit characters.
+class TCharSet {
+ public:
+  constexpr TCharSet() noexcept = default;
+  constexpr TCharSet(std::initializer_list<uint8_t> codes) noexcept {
+    for (uint8_t c : codes) Include(c);
+  }
+  constexpr TCharSet& Include(uint8_t c) noexcept {
+    bits_[c >> 6] |= uint64_t{1} << (c & 63);
+    return *this;
+  }
+  constexpr TCharSet& IncludeRange(uint8_t lo, uint8_t hi) noexcept {
+    for (unsigned c = lo; c <= hi; ++c) Include(static_cast<uint8_t>(c));
+    return *this;
+  }
+  constexpr bool Contains(char c) const noexcept {
+    const auto u = static_cast<unsigned char>(c);
+    return (bits_[u >> 6] >> (u & 63)) & 1u;
+  }
+  constexpr int32_t Count() const noexcept {
+    int32_t n = 0;
+    for (unsigned c = 0; c < 256; ++c) n += Contains(static_cast<char>(c)) ? 1 : 0;
+    return n;
+  }
+
+ private:
+  std::array<uint64_t, 4> bits_{};
+};
+
+// The word separators: 0, LF, CR, blank, the double quote, "#", "%", "'", "(",
+// ")", "*", "+", ",", "-", ".", "/", ":", ";", "<", "=", ">", "[", "\", "]",
+// "{" and "}". Tab, "!" and "?" are not separators.
+inline constexpr TCharSet WordSeps = TCharSet{0, 10, 13, 32, 34, 35, 37, '{', '}'}
+                                         .IncludeRange(39, 47)
+                                         .IncludeRange(58, 62)
+                                         .IncludeRange(91, 93);
+
+// ---- character and string tests ----
+
+bool IsDigit(char C);        // "0" to "9"
+bool IsLetter(char C);       // "A" to "Z", "a" to "z"
+bool IsDigitLetter(char C);  // letter or digit
+bool IsHexChar(char C);      // digit, "a" to "f", "A" to "F"
+// One of the Windows-1252 characters ä, ö, ü, Ä, Ö, Ü and ß.
+bool IsUmlaut(char C);
+bool IsAllHex(std::string_view S);  // True for an empty S
+bool IsAllDec(std::string_view S);  // True for an empty S
+// CharList may hold the macros "//dig" (digits), "//lc" ("a" to "z"), "//uc"
+// ("A" to "Z"), "//31dwn" (codes 0 to 31) and "//128up" (codes 128 to 255).
+// True when S holds at least one character of the expanded list.
+bool StringContains(std::string_view S, std::string_view CharList);
+// True when S holds at least one character outside the expanded list.
+bool StringContainsOtherThan(std::string_view S, std::string_view CharList);
+// True when the longest run of capitals "A" to "Z" has at least two letters and
+// is longer than the number of lower-case letters and digits of S.
+bool IsAbbreviation(std::string_view S);
+
+// ---- counting and words ----
+
+int32_t CountControlChars(std::string_view S);
+// Counts runs of at least two characters that a separator of WordSeps follows:
+// a final word and one-character words are not counted.
+int32_t CountWords(std::string_view S);
+// The word around Position (a separator there is returned alone); "" for a
+// Position outside 1..Length. StartPos and EndPos get its first and last
+// positions (both 0 when empty).
+std::string ExtractWordFromString(std::string_view S, int32_t Position);
+std::string ExtractWordFromString(std::string_view S, int32_t Position, int32_t& StartPos, int32_t& EndPos);
+
+// ---- conversions ----
+
+// Upper-cases each letter at a word start; ASCII characters other than letters
+// and digits start a word, digits and characters from 128 on do not. Never lower-cases.
+std::string CapitalizeString(std::string_view S);
+// Swaps the case of each character by the Windows-1252 case table.
+std::string ChangeCase(std::string_view S);
+// German transliteration: ä "ae", ö "oe", ü "ue", ß "ss", µ "u"; Ä, Ö, Ü give
+// "Ae", "Oe", "Ue" before a lower-case "a" to "z", else "AE", "OE", "UE".
+std::string ExpandDiphthongs(std::string_view S);
+// Every character other than "0" to "9", "A" to "Z", "a" to "z" becomes "_".
+std::string ReduceStringToAZ09(std::string_view S);
+// Every character outside the 8.3 file-name set becomes "_".
+std::string ReduceStringToFN83CompliantChars(std::string_view S);
+// Whole-string conversion from the OEM code page (850) to Windows-1252.
+std::string WinAnsiString(std::string_view S);
+// Whole-string conversion from Windows-1252 to the OEM code page (850).
+std::string OEMString(std::string_view S);
+
+// ---- byte scrambler ----
+// A reversible byte substitution: obfuscation, not encryption. The permutation
+// comes from the run-time generator seeded with Seed, so a text scrambled by
+// one build descrambles in another only with the same seed and generator. At
+// start-up the tables are built from the build setting ORVO_SCRAMBLE_SEED;
+// an application with a key of its own calls InitScramble.
+
+// Sets rtl::RandSeed to Seed and builds the permutation from the draws that follow.
+void InitScramble(int32_t Seed);
+// Every byte replaced by its forward entry; 0 stays 0 and the length is kept.
+std::string Scramble(std::string_view S);
+// The inverse substitution: DeScramble(Scramble(S)) == S while the tables are unchanged.
+std::string DeScramble(std::string_view S);
 
 }  // namespace orvo
