@@ -24,6 +24,12 @@ std::string RoutineMessage(std::string_view routine, std::string_view text) {
   return m;
 }
 
+TCSVDelimiters ResolveCSVDelimiter(char Delim) noexcept {
+  for (uint8_t d = csvUnknown; d <= csvTab; ++d)
+    if (CSVDELIMITERS[d] == Delim) return static_cast<TCSVDelimiters>(d);
+  return csvUnknown;
+}
+
 bool ReportProgress(double amount) {
   ProcStat += amount;
   if (MathFeedBackProc) MathFeedBackProc(ProcStat);

@@ -1,18 +1,23 @@
 // Shared types of the whole library: dynamic arrays, points and rectangles,
 // the small enumerations other modules take as arguments with their display
-// names, the root exception class and the process-wide progress and abort hooks.
+// names, the event types shared by the components, the root exception class
+// and the process-wide progress and abort hooks.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/rtl_classes.h"
 #include "platform/rtl_sysutils.h"
 #include "platform/rtl_types.h"
+#include "platform/rtl_variant.h"
 
 namespace orvo {
 
@@ -33,8 +38,216 @@ using TInt3DArray = std::vector<TInt2DArray>;
 using TInt4DArray = std::vector<TInt3DArray>;
 using TBool2DArray = std::vector<TBoolArray>;
 using TStr2DArray = std::vector<TStrArray>;
+using TVariantArray = std::vector<rtl::Variant>;
+
+// ---- points, rectangles and names ----
+
+// A point of the plane, x then y.
+struct TPointDouble {
+  double x = 0.0;
+  double y = 0.0;
+  friend bool operator==(const TPointDouble&, const TPointDouble&) = default;
+};
+
+// Two opposite corners (x1, y1) and (x2, y2) in any order; the routines that
+// take a rectangle order the corners themselves.
+struct TRectDouble {
+  double x1 = 0.0;
+  double y1 = 0.0;
+  double x2 = 0.0;
+  double y2 = 0.0;
+  friend bool operator==(const TRectDouble&, const TRectDouble&) = default;
+};
+
+using TPDblArray = std::vector<TPointDouble>;   // polygons
+using TPIntArray = std::vector<rtl::TPoint>;    // integer points
+
+// A name of at most 50 characters (row and column names of the data table).
+// A longer text is cut to its first 50 characters when it is stored.
+class TNameStr {
+ public:
+  static constexpr std::size_t MaxLength = 50;
+
+  TNameStr() = default;
+  template <class S>
+    requires std::is_convertible_v<const S&, std::string_view>
+  TNameStr(const S& text) : FText(Cut(text)) {}  // implicit, like a string
+
+  template <class S>
+    requires std::is_convertible_v<const S&, std::string_view>
+  TNameStr& operator=(const S& text) {
+    FText = Cut(text);
+    return *this;
+  }
+
+  const std::string& str() const noexcept { return FText; }
+  operator std::string_view() const noexcept { return FText; }
+  std::size_t size() const noexcept { return FText.size(); }
+  bool empty() const noexcept { return FText.empty(); }
+
+  friend bool operator==(const TNameStr& a, const TNameStr& b) noexcept { return a.FText == b.FText; }
+  friend bool operator==(const TNameStr& a, std::string_view b) noexcept { return a.FText == b; }
+  friend bool operator==(const TNameStr& a, const char* b) noexcept { return a.FText == b; }
+  friend bool operator==(const TNameStr& a, const std::string& b) noexcept { return a.FText == b; }
+
+ private:
+  static std::string Cut(std::string_view text) { return std::string(text.substr(0, MaxLength)); }
+  std::string FText;
+};
+
+// ---- enumerations (one byte, numbered from 0 in the order given) ----
+
+enum TShapeKind : uint8_t { skRectangle, skEllipse, skCircle, skRing };
+enum TBkgFill : uint8_t { bfSimple, bfStretch, bfTile };
+enum TBoundingBox : uint8_t { bbNone, bbFrame, bbFaces };
+enum TColorScheme : uint8_t { csBWG, csSystem };
+// Decimal-separator mode of the number scanners and number tests (passed as its ordinal).
+enum TDecPSep : uint8_t { dsSystem, dsDot, dsComma, dsBoth };
+enum TFigType : uint8_t { ftNoFigs, ftNum, ftTime, ftDateTime, ftUserText };
+enum TScaleType : uint8_t { sctXB, sctXT, sctYL, sctYR };
+enum TVerticalAlignment : uint8_t { vaTop, vaCenter, vaBottom };
+enum TYearLength : uint8_t { ylNone, ylYY, ylYYYY };
+enum TDateOrder : uint8_t { doMMDDYY, doDDMMYY, doYYMMDD };
+enum TDateForTime : uint8_t { dtNone, dtOnePerChart, dtOnePerDay, dtAllTicks };
+enum TShadowStyle : uint8_t { ssFlying, ssBox };
+enum TFrameStyle : uint8_t { fsNone, fsSimple, fsLowered, fsRaised, fsEmbossed, fsEngraved };
+enum TDistMode : uint8_t { dmJaccard, dmManhattan, dmEuclid, dmEuclidSqr, dmDice, dmUserDef };
+enum TTimeFormat : uint8_t { tfHHMMSS, tfHHhMM, tfAMPM };
+enum TDirection : uint8_t { dirUpward, dirDownward, dirLeftward, dirRightward };
+enum TOrientation : uint8_t { orVert, orHoriz };
+enum TApplyColRow : uint8_t { apColumns, apRows };
+enum TEdgeOp : uint8_t { eopMin, eopMax, eopSum, eopMean, eopStdDev };
+enum TAxis : uint8_t { atXAxis, atYAxis, atZAxis };
+enum TDims : uint8_t { dimX, dimY, dimL, dimT };
+enum TTriState : uint8_t { tsFalse, tsTrue, tsUndefined };
+enum TCrossHMode : uint8_t { chOff, chHoriz, chVert, chBoth, chCrossBox, chBox };
+enum TTxtLblAttachMode : uint8_t { tlamNone, tlamXOnly, tlamYOnly, tlamBoth };
+enum TTxtLblMode : uint8_t { tlOff, tlsimple, tlBox, tlUnderline, tlShadow };
+enum TDegreeFormat : uint8_t { dfDeg, dfDegMin, dfDegMinSec, dfNumeric };
+enum TCSVDelimiters : uint8_t { csvUnknown, csvBlank, csvSemicolon, csvComma, csvColon, csvTab };
+enum TZoomPanMode : uint8_t { zpmPan, zpmColZoomLeft, zpmColZoomRight };
+enum TLanguage : uint8_t { lgUnknown, lgEnglish, lgGerman, lgFrench, lgSpanish };
+enum TRescaleMode : uint8_t {
+  sctMeanCenter, sctStandardize, sctConstSum, sctConstSquaredSum, sctMaxAbs,
+  sctRange, sctQNormalize, sctSquash, sctUndefined
+};
+// Element kind of an untyped buffer: extended, double, single, 32-bit integer,
+// 64-bit integer, Boolean, string.
+enum TVarKind : uint8_t { rnum, dnum, snum, inum, lnum, Bool, strg };
+enum TMouseBoxState : uint8_t { msNormal, msFirstCorner, msRectDraw, msFinished };
+enum TMouseActMode : uint8_t {
+  maNone, maPan, maPanHoriz, maPanVert, maPanGrid, maRubberBand, maZoom, maZoomWind,
+  maZoomWindPos, maZoomDrag, maDragCrossH, maDragLabel, maRotate, maRotAndZoom,
+  maRotXOnly, maRotZOnly, maSelectRect, maDrawMTrace, maZoomPanColors
+};
+enum TZoomState : uint8_t { zsNormal, zsDrawWin };
+
+// ---- event types shared by the components (empty = unassigned) ----
+
+// One swap during a sort: what was exchanged, the two indices and the range sorted.
+using TSortExchgEvent = std::function<void(rtl::TObject* Sender, uint8_t ExchgWhat, int32_t index1,
+                                           int32_t index2, int32_t first, int32_t last)>;
+// A text about to be exported; the handler may change OutText.
+using TExportTextEvent =
+    std::function<void(rtl::TObject* Sender, int32_t mode, int32_t index, std::string& OutText)>;
+using TZoomPanEvent = std::function<void(rtl::TObject* Sender)>;
+using TSelectRectEvent = std::function<void(rtl::TObject* Sender, int32_t Layer, double LoX,
+                                            double LoY, double HiX, double HiY)>;
+using TOnPercentDoneEvent = std::function<void(rtl::TObject* Sender, int32_t PercentDone)>;
+// The handler sets Abort to true to stop the running operation.
+using TOnCheckAbortEvent = std::function<void(rtl::TObject* Sender, bool& Abort)>;
+using TOnRubberBandActionEvent = std::function<void(rtl::TObject* Sender, rtl::TPoint APoint)>;
+
+// ---- display names, indexed by the enumeration's ordinal ----
+// The xml tables are the names written in XML-like records.
+
+inline constexpr std::string_view xmlVerticalAlignment[] = {"vaTop", "vaCenter", "vaBottom"};
+static_assert(std::size(xmlVerticalAlignment) == vaBottom + 1);
+inline constexpr std::string_view xmlAlignment[] = {"taLeftJustify", "taRightJustify", "taCenter"};
+static_assert(std::size(xmlAlignment) == rtl::taCenter + 1);
+inline constexpr std::string_view xmlBkgFill[] = {"bfSimple", "bfStretch", "bfTile"};
+static_assert(std::size(xmlBkgFill) == bfTile + 1);
+inline constexpr std::string_view xmlBoundingBox[] = {"bbNone", "bbFrame", "bbFaces"};
+static_assert(std::size(xmlBoundingBox) == bbFaces + 1);
+inline constexpr std::string_view xmlColorScheme[] = {"csBWG", "csSystem"};
+static_assert(std::size(xmlColorScheme) == csSystem + 1);
+inline constexpr std::string_view xmlFigType[] = {"ftNoFigs", "ftNum", "ftTime", "ftDateTime",
+                                                  "ftUserText"};
+static_assert(std::size(xmlFigType) == ftUserText + 1);
+inline constexpr std::string_view xmlScaleType[] = {"sctXB", "sctXT", "sctYL", "sctYR"};
+static_assert(std::size(xmlScaleType) == sctYR + 1);
+inline constexpr std::string_view xmlYearLength[] = {"ylNone", "ylYY", "ylYYYY"};
+static_assert(std::size(xmlYearLength) == ylYYYY + 1);
+inline constexpr std::string_view xmlDateOrder[] = {"doMMDDYY", "doDDMMYY", "doYYMMDD"};
+static_assert(std::size(xmlDateOrder) == doYYMMDD + 1);
+inline constexpr std::string_view xmlDateForTime[] = {"dtNone", "dtOnePerChart", "dtOnePerDay",
+                                                      "dtAllTicks"};
+static_assert(std::size(xmlDateForTime) == dtAllTicks + 1);
+inline constexpr std::string_view xmlShadowStyle[] = {"ssFlying", "ssBox"};
+static_assert(std::size(xmlShadowStyle) == ssBox + 1);
+inline constexpr std::string_view xmlFrameStyle[] = {"fsNone",   "fsSimple",   "fsLowered",
+                                                     "fsRaised", "fsEmbossed", "fsEngraved"};
+static_assert(std::size(xmlFrameStyle) == fsEngraved + 1);
+inline constexpr std::string_view xmlTimeFormat[] = {"tfHHMMSS", "tfHHhMM", "tfAMPM"};
+static_assert(std::size(xmlTimeFormat) == tfAMPM + 1);
+inline constexpr std::string_view xmlDirection[] = {"dirUpward", "dirDownward", "dirLeftward",
+                                                    "dirRightward"};
+static_assert(std::size(xmlDirection) == dirRightward + 1);
+inline constexpr std::string_view xmlLanguage[] = {"lgUnknown", "lgEnglish", "lgGerman",
+                                                   "lgFrench", "lgSpanish"};
+static_assert(std::size(xmlLanguage) == lgSpanish + 1);
+// Lower-case "bool", unlike the member Bool.
+inline constexpr std::string_view xmlVarKind[] = {"rnum", "dnum", "snum", "inum",
+                                                  "lnum", "bool", "strg"};
+static_assert(std::size(xmlVarKind) == strg + 1);
+inline constexpr std::string_view xmlMouseBoxState[] = {"msNormal", "msFirstCorner", "msRectDraw",
+                                                        "msFinished"};
+static_assert(std::size(xmlMouseBoxState) == msFinished + 1);
+inline constexpr std::string_view xmlMouseActMode[] = {
+    "maNone",       "maPan",         "maPanHoriz",  "maPanVert",     "maPanGrid",
+    "maRubberBand", "maZoom",        "maZoomWind",  "maZoomWindPos", "maZoomDrag",
+    "maDragCrossH", "maDragLabel",   "maRotate",    "maRotAndZoom",  "maRotXOnly",
+    "maRotZOnly",   "maSelectRect",  "maDrawMTrace", "maZoomPanColors"};
+static_assert(std::size(xmlMouseActMode) == maZoomPanColors + 1);
+inline constexpr std::string_view xmlZoomState[] = {"zsNormal", "zsDrawWin"};
+static_assert(std::size(xmlZoomState) == zsDrawWin + 1);
+inline constexpr std::string_view xmlCrossHMode[] = {"chOff",  "chHoriz",    "chVert",
+                                                     "chBoth", "chCrossBox", "chBox"};
+static_assert(std::size(xmlCrossHMode) == chBox + 1);
+inline constexpr std::string_view xmlTxtLblMode[] = {"tlOff", "tlsimple", "tlBox", "tlUnderline",
+                                                     "tlShadow"};
+static_assert(std::size(xmlTxtLblMode) == tlShadow + 1);
+inline constexpr std::string_view xmlTxtLblAttachMode[] = {"tlamNone", "tlamXOnly", "tlamYOnly",
+                                                           "tlamBoth"};
+static_assert(std::size(xmlTxtLblAttachMode) == tlamBoth + 1);
+// By the font style flags bold, italic, underline, strike-out.
+inline constexpr std::string_view xmlFontStyle[] = {"fsBold", "fsItalic", "fsUnderline",
+                                                    "fsStrikeOut"};
+static_assert(std::size(xmlFontStyle) == rtl::fsStrikeOut + 1);
+inline constexpr std::string_view CSVDELIMITERIDS[] = {"undefined", "blank", "semicolon",
+                                                       "comma",     "colon", "tab"};
+static_assert(std::size(CSVDELIMITERIDS) == csvTab + 1);
+inline constexpr std::string_view IDS_RESCALEMODE[] = {
+    "sctMeanCenter", "sctStandardize", "sctConstSum", "sctConstSquaredSum", "sctMaxAbs",
+    "sctRange",      "sctQNormalize",  "sctSquash",   "sctUndefined"};
+static_assert(std::size(IDS_RESCALEMODE) == sctUndefined + 1);
+inline constexpr std::string_view IDS_APPLYCOLROW[] = {"apColumns", "apRows"};
+static_assert(std::size(IDS_APPLYCOLROW) == apRows + 1);
+inline constexpr std::string_view DistModeId[] = {"Jaccard coefficient", "Manhattan",
+                                                  "Euclidean",           "squared Euclidean",
+                                                  "Dice coefficient",    "user defined"};
+static_assert(std::size(DistModeId) == dmUserDef + 1);
+
+// The delimiter character of each TCSVDelimiters member (csvUnknown: character 0).
+inline constexpr char CSVDELIMITERS[] = {'\0', ' ', ';', ',', ':', '\t'};
+static_assert(std::size(CSVDELIMITERS) == csvTab + 1);
+
+// The member whose CSVDELIMITERS character is Delim; csvUnknown when none is
+// (character 0 included).
+TCSVDelimiters ResolveCSVDelimiter(char Delim) noexcept;
 
 // ---- root exception ----
+// Every module's exception class derives from it; raised with a message only.
 class EOrvoError : public rtl::Exception {
   using rtl::Exception::Exception;
 };
@@ -55,11 +268,12 @@ template <class E = EOrvoError>
 }
 
 // ---- progress and abort hooks (process-wide, unsynchronised) ----
+// A plain procedure (not bound to an object), called with the new ProcStat.
 using TMathFeedBackProc = void (*)(double ProcStat);
-extern double ProcStat;
-extern double LastProcStat;
-extern bool AbortMathProc;
-extern TMathFeedBackProc MathFeedBackProc;
+extern double ProcStat;               // progress counter; 0 after start-up, never reset after
+extern double LastProcStat;           // for the application; the library never touches it
+extern bool AbortMathProc;            // abort request, tested by the routines that honour it
+extern TMathFeedBackProc MathFeedBackProc;  // progress callback; null = none
 
 // One outer step of a long loop: ProcStat += amount, then MathFeedBackProc.
 // Returns AbortMathProc so that routines honouring the flag can stop.

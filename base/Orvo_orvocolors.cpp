@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Orvo_scan_internal.h"
 #include "base/Orvo_stringl.h"
 #include "platform/rtl_math.h"
 
@@ -150,7 +149,7 @@ rtl::TColor HexStrToColor(std::string_view s) {
   const std::string t = StripLTBlanks(s);
   if (t.empty()) return 0;
   int32_t pos = t[0] == '$' ? 2 : 1;
-  return static_cast<rtl::TColor>(detail::ScanHexAt(t, pos));
+  return static_cast<rtl::TColor>(ScanHexAt(t, pos));
 }
 
 rtl::TColor AdjustColorIntSat(rtl::TColor Color, double DeltaSat, double DeltaInt) {

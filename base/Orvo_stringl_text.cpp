@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "base/Orvo_scan_internal.h"
 #include "base/Orvo_stringl.h"
 
 namespace orvo {
@@ -115,6 +114,19 @@ bool TestAllChar(std::string_view S, char C) {
 
 bool EqualAnsiStrings(std::string_view S1, std::string_view S2) {
   return rtl::AnsiUpperCase(S1) == rtl::AnsiUpperCase(S2);
+}
+
+TCSVDelimiters DetectCSVDelimiter(std::string_view S) {
+  TCSVDelimiters best = csvUnknown;
+  int64_t bestCount = 0;
+  for (int d = csvUnknown; d <= csvTab; ++d) {
+    const int64_t n = std::count(S.begin(), S.end(), CSVDELIMITERS[d]);
+    if (n > bestCount) {
+      best = static_cast<TCSVDelimiters>(d);
+      bestCount = n;
+    }
+  }
+  return best;
 }
 
 // ---- editing ----
@@ -291,7 +303,7 @@ std::string ProcessHexChars(std::string_view S) {
       if (S[i + 1] == '#') {
         const std::string_view digits = S.substr(i + 2, 2);  // 0 to 2 characters
         int32_t pos = 1;
-        r += static_cast<char>(detail::ScanHexAt(digits, pos));
+        r += static_cast<char>(ScanHexAt(digits, pos));
         i += 2 + digits.size();
         continue;
       }
@@ -421,7 +433,7 @@ int32_t SortStringList(rtl::TStringList& List, std::string_view Delim, int32_t C
     std::string k = line.substr(static_cast<size_t>(n));
     if (Numeric && !k.empty() && k[0] >= '0' && k[0] <= '9') {
       int32_t pos = 1;
-      const int32_t value = detail::ScanIntAt(k, pos);
+      const int32_t value = ScanIntAt(k, pos);
       k = Decimal(value, 15) + k.substr(static_cast<size_t>(pos) - 1);
     }
     return k;

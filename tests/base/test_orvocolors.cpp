@@ -118,8 +118,8 @@ TEST(ColorNames, CreateParList) {
   EXPECT_EQ(CreateParList(colours, false, 0, true, false), "[000000FF,00123456]");
   EXPECT_EQ(CreateParList(colours, false, 1, true, true), "[Red,...]");
   EXPECT_EQ(CreateParList(colours, true, 0, false, true), "Red,$00123456,");
-  EXPECT_EQ(CreateParList({}, false, 0, true, true), "[]");
-  EXPECT_EQ(CreateParList({}, false, 0, false, true), "");
+  EXPECT_EQ(CreateParList(std::span<const TColor>{}, false, 0, true, true), "[]");
+  EXPECT_EQ(CreateParList(std::span<const TColor>{}, false, 0, false, true), "");
 }
 
 // ---------------------------------------------------------------- mixing

@@ -75,6 +75,17 @@ TEST(StringSearch, StringIxOverListKinds) {
   EXPECT_EQ(StringIx("", TStrArray{}), 0);
 }
 
+TEST(StringSearch, DetectCSVDelimiter) {
+  EXPECT_EQ(DetectCSVDelimiter("a;b,c;d"), csvSemicolon);
+  EXPECT_EQ(DetectCSVDelimiter("a,b;c"), csvSemicolon);  // a tie keeps the earlier entry
+  EXPECT_EQ(DetectCSVDelimiter("abc"), csvUnknown);
+  EXPECT_EQ(DetectCSVDelimiter("a\tb\tc d"), csvTab);
+  EXPECT_EQ(DetectCSVDelimiter("a b:c:d"), csvColon);
+  EXPECT_EQ(DetectCSVDelimiter("1,2,3 4"), csvComma);
+  EXPECT_EQ(DetectCSVDelimiter("a b c;d"), csvBlank);
+  EXPECT_EQ(DetectCSVDelimiter(""), csvUnknown);
+}
+
 TEST(StringSearch, TestAllChar) {
   EXPECT_TRUE(TestAllChar("xxx", 'x'));
   EXPECT_FALSE(TestAllChar("xxy", 'x'));
