@@ -150,6 +150,26 @@ TEST(Conversions, ChangeCase) {
   EXPECT_EQ(ChangeCase(ChangeCase(all)), all);
 }
 
+TEST(Conversions, ChangeCaseSwapsExactlyTheWindows1252Pairs) {
+  // Upper/lower pairs of Windows-1252; every other byte maps to itself.
+  std::vector<int> partner(256);
+  for (int c = 0; c < 256; ++c) partner[static_cast<size_t>(c)] = c;
+  const auto pair = [&](int upper, int lower) {
+    partner[static_cast<size_t>(upper)] = lower;
+    partner[static_cast<size_t>(lower)] = upper;
+  };
+  for (int c = 0x41; c <= 0x5A; ++c) pair(c, c + 0x20);
+  pair(0x8A, 0x9A);
+  pair(0x8C, 0x9C);
+  pair(0x8E, 0x9E);
+  pair(0x9F, 0xFF);
+  for (int c = 0xC0; c <= 0xD6; ++c) pair(c, c + 0x20);
+  for (int c = 0xD8; c <= 0xDE; ++c) pair(c, c + 0x20);
+  const std::string swapped = ChangeCase(AllBytes());
+  for (int c = 0; c < 256; ++c)
+    EXPECT_EQ(static_cast<unsigned char>(swapped[static_cast<size_t>(c)]), partner[static_cast<size_t>(c)]) << c;
+}
+
 TEST(Conversions, EqualAnsiStrings) {
   EXPECT_TRUE(EqualAnsiStrings("\xC4\xD6\xDC\x8A", "\xE4\xF6\xFC\x9A"));  // ÄÖÜŠ, äöüš
   EXPECT_FALSE(EqualAnsiStrings("\xDF", "SS"));

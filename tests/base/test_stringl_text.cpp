@@ -69,6 +69,8 @@ TEST(StringSearch, StringIxOverListKinds) {
   EXPECT_EQ(StringIx("Two", table), 2);
   EXPECT_EQ(StringIx("two", table), 0);
   EXPECT_EQ(StringIx("TWO", false, table), 2);
+  EXPECT_EQ(StringIx("vaCenter", xmlVerticalAlignment), 2);
+  EXPECT_EQ(StringIx("squared euclidean", false, DistModeId), 4);
   const TStrArray list = {"x", "y"};
   EXPECT_EQ(StringIx("y", list), 2);
   EXPECT_EQ(StringIx("Y", false, list), 2);
