@@ -14,13 +14,11 @@ struct ModuleStep {
   void (*shutdown)();
 };
 
-void Nothing() {}
-
 // Orvo_math1, Orvo_complex, Orvo_openarrays, Orvo_vector, Orvo_matrix,
 // Orvo_datatable, Orvo_statis, Orvo_math2, Orvo_fourier, Orvo_wavelet,
 // Orvo_membl, Orvo_sline, Orvo_kohonen.
 constexpr ModuleStep kModules[] = {
-    {Nothing, Nothing},
+    {Math1Startup, Math1Shutdown},
 };
 
 struct CalcoraLibrary {

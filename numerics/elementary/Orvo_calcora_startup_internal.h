@@ -3,4 +3,10 @@
 #pragma once
 
 namespace orvo::detail {
+
+// Orvo_math1: empties GRandom's cache, draws the three LongRand states from the
+// run-time generator, clears MathFeedBackProc.
+void Math1Startup();
+void Math1Shutdown();
+
 }  // namespace orvo::detail
