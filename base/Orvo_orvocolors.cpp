@@ -1,6 +1,8 @@
 // Colour conversions, mixing, names and the small colour tables.
 #include "base/Orvo_orvocolors.h"
 
+#include "base/Orvo_stringl_internal.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -102,20 +104,6 @@ void SectorTriple(int sector, double c, double x, double& r1, double& g1, double
 }
 
 int Sector(double h) { return std::min(static_cast<int>(h / 60), 5); }
-
-std::string ParList(std::span<const rtl::TColor> data, bool trailingComma, int32_t maxCount, bool brackets,
-                    bool colorNames) {
-  std::string text = brackets ? "[" : "";
-  const size_t count = data.size();
-  const size_t n = maxCount > 0 && static_cast<size_t>(maxCount) < count ? static_cast<size_t>(maxCount) : count;
-  if (n == 0) text += ',';
-  for (size_t i = 0; i < n; ++i) text += (colorNames ? ObtainColorName(data[i]) : ColorToHexStr(data[i])) + ",";
-  if (n < count) text += "...,";
-  if (brackets) text.back() = ']';
-  else text.pop_back();
-  if (trailingComma) text += ',';
-  return text;
-}
 
 }  // namespace
 
@@ -408,7 +396,9 @@ std::string ObtainColorName(rtl::TColor C, bool WithHex) {
 
 std::string CreateParList(std::span<const rtl::TColor> Data, bool TrailingComma, int32_t MaxCount, bool Brackets,
                           bool ColorNames) {
-  return ParList(Data, TrailingComma, MaxCount, Brackets, ColorNames);
+  return detail::ParList(Data, TrailingComma, MaxCount, Brackets, [ColorNames](rtl::TColor c) {
+    return ColorNames ? ObtainColorName(c) : ColorToHexStr(c);
+  });
 }
 
 }  // namespace orvo
