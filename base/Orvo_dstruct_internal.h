@@ -25,4 +25,7 @@ TSHA1Digest SHA1Final(TSHA1Context& Ctx) noexcept;
 // Digest of a byte span in one call.
 TSHA1Digest SHA1OfBytes(std::span<const uint8_t> Data) noexcept;
 
+// a Op b for the logical operations of the bit containers (a the own byte).
+uint8_t CombineBytes(uint8_t a, uint8_t b, TLogicOp Op);
+
 }  // namespace orvo::detail

@@ -39,6 +39,7 @@ class TStream : public TObject {
   RTL_DECLARE_CLASS(TStream)
  public:
   TStream() = default;
+  ~TStream() override = default;
   TStream(const TStream&) = delete;
   TStream& operator=(const TStream&) = delete;
 
@@ -50,8 +51,8 @@ class TStream : public TObject {
   // Streams that cannot change their size raise EStreamError.
   virtual void SetSize(int64_t NewSize);
 
-  int64_t Position() { return Seek(0, soCurrent); }
-  void SetPosition(int64_t Pos) { Seek(Pos, soBeginning); }
+  virtual int64_t Position() { return Seek(0, soCurrent); }
+  virtual void SetPosition(int64_t Pos) { Seek(Pos, soBeginning); }
 
   // Raises EReadError "Stream read error" when fewer bytes are available.
   void ReadBuffer(void* Buffer, int32_t Count);

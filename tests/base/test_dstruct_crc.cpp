@@ -23,7 +23,16 @@ void WriteFile(const std::string& path, const std::string& content) {
   f << content;
 }
 
+template <class B, class C>
+concept Crc16Step = requires(B b, C c) { CalcNextCRC16(b, c); };
+template <class B, class C>
+concept Crc32Step = requires(B b, C c) { CalcNextCRC32(b, c); };
+
 }  // namespace
+
+// The steps take (byte, crc); swapped arguments must not compile.
+static_assert(Crc16Step<uint8_t, uint16_t> && Crc32Step<uint8_t, uint32_t>);
+static_assert(!Crc16Step<uint16_t, uint8_t> && !Crc32Step<uint32_t, uint8_t>);
 
 TEST(Crc, CheckValuesOf123456789) {
   const TBytes data = BytesOf("123456789");
