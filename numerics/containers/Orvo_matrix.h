@@ -259,4 +259,22 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   bool FResizeAtFirstCell = false;
 };
 
+// ===================================================================== TIntMatrix
+// (dense and sparse integer matrix)
+
+// ===================================================================== end of TIntMatrix
+
+
+// ===================================================================== TMat3D
+// (three-dimensional array)
+
+// ===================================================================== end of TMat3D
+
+
+// ===================================================================== TMat4D
+// (four-dimensional array)
+
+// ===================================================================== end of TMat4D
+
+
 }  // namespace orvo
