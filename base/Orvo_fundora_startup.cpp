@@ -18,6 +18,7 @@ struct ModuleStep {
 // Orvo_streams, Orvo_htmlsupport, Orvo_filesys, Orvo_dstruct, Orvo_cpuid.
 constexpr ModuleStep kModules[] = {
     {OrvobaseStartup, OrvobaseShutdown},
+    {StringlStartup, StringlShutdown},
 };
 
 struct FundoraLibrary {

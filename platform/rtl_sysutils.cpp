@@ -273,14 +273,17 @@ std::string Str(long double x, int32_t width, int32_t decimals) {
   return ExponentText(x, width);
 }
 
-std::string FloatToStr(long double value) {
+std::string FloatToStr(long double value) { return FloatToStr(value, 15); }
+
+std::string FloatToStr(long double value, int32_t precision) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   if (value == 0.0L) return "0";
+  precision = std::clamp(precision, 1, 18);
   int32_t exponent = 0;
-  const Decimal d = Significant(value, 15, exponent);
+  const Decimal d = Significant(value, precision, exponent);
   std::string s = value < 0 ? "-" : "";
   const auto n = static_cast<int32_t>(d.digits.size());
-  if (exponent >= -5 && exponent <= 14) {
+  if (exponent >= -5 && exponent < precision) {
     if (exponent < 0) {
       s.append("0.").append(static_cast<size_t>(-exponent - 1), '0').append(d.digits);
     } else {

@@ -81,6 +81,9 @@ bool TryStrToFloat(std::string_view s, double& value);
 // General form: up to 15 significant digits, fixed notation for decimal
 // exponents -5..14, else mantissa "E" exponent ("1E20", "1.5E-10").
 std::string FloatToStr(long double value);
+// The same general form with Precision (1..18) significant digits; fixed
+// notation for decimal exponents -5..Precision-1 (7 digits for singles).
+std::string FloatToStr(long double value, int32_t precision);
 
 // The run-time text form of a number. Decimals >= 0: fixed, right-aligned in
 // Width; Decimals < 0: exponential " d.dddE+dddd" with Width-9 mantissa

@@ -1,0 +1,283 @@
+// Parts shared by the container classes (vectors, matrices, 3-D and 4-D arrays,
+// data table): index-range validation, the comb-sort driver, the allocation
+// guard, the guarded AssignTo, the quantile and histogram rules and the
+// multi-lane data checksum. Each class keeps its own event order, return values
+// and status codes; only the rules that really are the same live here.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/Orvo_orvobase.h"
+#include "numerics/elementary/Orvo_math1.h"
+#include "platform/rtl_classes.h"
+#include "platform/rtl_math.h"
+
+namespace orvo::detail {
+
+// ---------------------------------------------------------------- index ranges
+
+// Normalises the pair (Lo, Hi) that selects items Lo..Hi of N (N >= 1): (0, 0)
+// means all of them (result false); otherwise each bound outside 1..N is clamped
+// and sets the result true; a reversed pair is then exchanged, which sets the
+// result only when countSwap is true (the matrices' row validators count it).
+bool MakeValidRange(int32_t& Lo, int32_t& Hi, int32_t N, bool countSwap) noexcept;
+
+// Clamps v into lo..hi (lo <= hi).
+constexpr int32_t ClampIndex(int32_t v, int32_t lo, int32_t hi) noexcept {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// --------------------------------------------------------------- allocation guard
+
+// Runs build() (which creates new storage) and returns its result; an allocation
+// failure is raised again as the container's exception E with the component
+// message `message`. The caller commits the new storage only after this returns,
+// so a failure leaves the container as it was.
+template <class E, class Build>
+auto BuildOrRaise(const rtl::TComponent& owner, std::string_view message, Build&& build)
+    -> decltype(build()) {
+  try {
+    return build();
+  } catch (const std::bad_alloc&) {
+    RaiseComponentError<E>(owner, message);
+  } catch (const std::length_error&) {
+    RaiseComponentError<E>(owner, message);
+  }
+}
+
+// ------------------------------------------------------------------- assignment
+
+// The guarded AssignTo of the container classes. Hands the copy to
+// Dest->Assign(self) only when Dest is itself a Self (or derived) and self is an
+// instance of Dest's class, and returns true; otherwise returns false and the
+// caller runs the inherited AssignTo (the framework's conversion error). A
+// plain TComponent or TPersistent destination would otherwise send the request
+// straight back to us. A nil Dest raises the conversion error.
+void RaiseAssignToNil(const rtl::TPersistent& self);
+
+template <class Self>
+bool AssignToSameKind(const Self& self, rtl::TPersistent* Dest) {
+  if (Dest == nullptr) RaiseAssignToNil(self);
+  if (!Dest->InheritsFrom(Self::StaticClass()) || !self.InheritsFrom(Dest->ClassType())) return false;
+  Dest->Assign(&self);
+  return true;
+}
+
+// -------------------------------------------------------------------- comb sort
+
+// The comb sort of the containers over the items lo..hi. key(i) reads the sort
+// key of item i; swap(i, j) exchanges items i and j and returns whether it could
+// (false when a handler has shrunk the container meanwhile, which then counts
+// as no exchange); exchanged(i, j) is called after each exchange (the place to
+// fire the sort-exchange event). The gap starts at startGap and each pass
+// divides it by 1.3 (truncated, at least 1); passes repeat until a pass with
+// gap 1 exchanged nothing. Equal keys are never exchanged. No progress hooks.
+template <class Key, class Swap, class Exchanged>
+void CombSort(int64_t lo, int64_t hi, int64_t startGap, bool ascending, Key&& key, Swap&& swap,
+              Exchanged&& exchanged) {
+  int64_t gap = startGap;
+  bool swapped = false;
+  do {
+    // Trunc(gap / 1.3) equals 10*gap/13 for every gap of 32 bits.
+    gap = gap * 10 / 13;
+    if (gap < 1) gap = 1;
+    swapped = false;
+    for (int64_t i = lo; i + gap <= hi; ++i) {
+      const auto a = key(i);
+      const auto b = key(i + gap);
+      if ((ascending && a > b) || (!ascending && a < b)) {
+        if (swap(i, i + gap)) {
+          swapped = true;
+          exchanged(i, i + gap);
+        }
+      }
+    }
+  } while (gap > 1 || swapped);
+}
+
+// The comb sort of a container that reports each exchange through its
+// SortExchange(ExchgWhat, i, j, first, last): vectors pass 0 with (0, 0), the
+// matrices' SortRows 2 with (LoCol, HiCol) and SortCols 1 with (LoRow, HiRow).
+template <class Container, class Key, class Swap>
+void CombSortReporting(Container& c, int64_t lo, int64_t hi, int64_t startGap, bool ascending,
+                       uint8_t ExchgWhat, int32_t first, int32_t last, Key&& key, Swap&& swap) {
+  CombSort(lo, hi, startGap, ascending, std::forward<Key>(key), std::forward<Swap>(swap),
+           [&](int64_t i, int64_t j) {
+             c.SortExchange(ExchgWhat, static_cast<int32_t>(i), static_cast<int32_t>(j), first, last);
+           });
+}
+
+// ---------------------------------------------------------------------- quantiles
+
+// The quartile rule of the vectors and matrices on the ascending values s
+// (not empty): pos = (n+1)p for p = 1/4, 1/2, 3/4; below 1 gives s1, at or
+// beyond n gives sn, otherwise s_k + f (s_k+1 - s_k).
+template <class T>
+void QuartilesOfSorted(std::span<const T> s, double& Q1, double& Median, double& Q3) {
+  const int64_t n = static_cast<int64_t>(s.size());
+  auto at = [&](int64_t k) { return static_cast<long double>(s[static_cast<size_t>(k - 1)]); };
+  if (n == 1) {
+    Q1 = Median = Q3 = static_cast<double>(at(1));
+    return;
+  }
+  auto quartile = [&](long double p) {
+    const long double pos = static_cast<long double>(n + 1) * p;
+    const int64_t k = static_cast<int64_t>(std::trunc(pos));
+    const long double f = pos - static_cast<long double>(k);
+    if (k == 0) return static_cast<double>(at(1));
+    if (k >= n) return static_cast<double>(at(n));
+    return static_cast<double>(at(k) + f * (at(k + 1) - at(k)));
+  };
+  Q1 = quartile(0.25L);
+  Median = quartile(0.5L);
+  Q3 = quartile(0.75L);
+}
+
+// The interpolating percentile of the vectors on the ascending values t (not
+// empty), p already clamped to 0..100: pos = (n-1) p/100, t_k + f (t_k+1 - t_k).
+// A NaN p raises EInvalidOp.
+template <class T>
+double InterpolatedPercentileOfSorted(std::span<const T> t, double p) {
+  const int64_t n = static_cast<int64_t>(t.size());
+  auto at = [&](int64_t k) { return static_cast<long double>(t[static_cast<size_t>(k)]); };
+  if (n == 1) return static_cast<double>(at(0));
+  if (p == 100.0) return static_cast<double>(at(n - 1));
+  const long double pos = static_cast<long double>(n - 1) * p / 100.0L;
+  const int64_t k = rtl::Trunc(pos);
+  if (k >= n - 1) return static_cast<double>(at(n - 1));
+  const long double f = pos - static_cast<long double>(k);
+  return static_cast<double>(at(k) + f * (at(k + 1) - at(k)));
+}
+
+// --------------------------------------------------------------------- histogram
+
+// The histogram rule of the double containers. The number of bins is
+// Round(|LastBin - FirstBin| / BinWidth) + 1; it is decided on the quotient, so
+// that fewer than 1 or more than 500 bins return false with Histo and the
+// counters untouched (a negative BinWidth can give fewer than 1). A BinWidth of
+// 0 raises the floating-point exception before anything changes. Otherwise
+// feed(add) must call add(x) for every value; x below FirstBin counts as
+// Underflow, x at or beyond LastBin + BinWidth or in a bin index at or beyond
+// the number of bins as Overflow. Counts are committed only at the end.
+template <class Feed>
+bool DoubleHistogram(double FirstBin, double LastBin, double BinWidth, TIntArray& Histo,
+                     int32_t& Underflow, int32_t& Overflow, int32_t& MaxCnt, Feed&& feed) {
+  long double q;
+  {
+    rtl::TFPGuard guard;
+    q = std::fabs(static_cast<long double>(LastBin) - static_cast<long double>(FirstBin)) /
+        static_cast<long double>(BinWidth);
+    guard.Check();
+  }
+  // Round(q) + 1 within 1..500; halves go to the even neighbour.
+  if (!(q >= -0.5L && q < 499.5L)) return false;
+  const int64_t nb = rtl::Round(q) + 1;
+
+  std::array<int64_t, 500> bins{};
+  int64_t under = 0, over = 0;
+  const long double first = FirstBin;
+  const long double width = BinWidth;
+  const long double beyond = static_cast<long double>(LastBin) + width;
+  feed([&](double x) {
+    if (x < FirstBin) {
+      ++under;
+    } else if (x >= beyond) {
+      ++over;
+    } else {
+      const int64_t ix = rtl::Floor((static_cast<long double>(x) - first) / width);
+      if (ix < 0 || ix >= nb)
+        ++over;
+      else
+        ++bins[static_cast<size_t>(ix)];
+    }
+  });
+
+  auto clamp32 = [](int64_t v) {
+    return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
+  };
+  if (static_cast<int64_t>(Histo.size()) != nb) Histo.assign(static_cast<size_t>(nb), 0);
+  int32_t maxCnt = 0;
+  for (int64_t i = 0; i < nb; ++i) {
+    Histo[static_cast<size_t>(i)] = clamp32(bins[static_cast<size_t>(i)]);
+    maxCnt = std::max(maxCnt, Histo[static_cast<size_t>(i)]);
+  }
+  Underflow = clamp32(under);
+  Overflow = clamp32(over);
+  MaxCnt = maxCnt;
+  return true;
+}
+
+// ------------------------------------------------------------ random cell values
+
+// One value of the uniform random fills of the double containers: Low + r
+// (High - Low), r a fresh draw of the run-time generator, formed in extended
+// precision and rounded once. Each container draws its cells in its stated
+// order, so equal seeds give equal sequences across the containers.
+inline double RandomUniformValue(double Low, double High) {
+  const long double low = Low;
+  return static_cast<double>(low + rtl::Random() * (static_cast<long double>(High) - low));
+}
+
+// One value of the Gaussian random fills: g StdDev + Mean, g from GRandom.
+inline double RandomGaussValue(double Mean, double StdDev) { return GRandom() * StdDev + Mean; }
+
+// ---------------------------------------------------------------- data checksum
+
+// One step of CRC-32 (IEEE 802.3, reflected) on crc.
+uint32_t NextCRC32(uint8_t b, uint32_t crc) noexcept;
+
+// Eight upper-case hexadecimal digits of a lane (Hex of its bit pattern).
+std::string LaneHex(uint32_t v);
+
+// The multi-lane data checksum: L running CRC-32 values, each seeded with
+// $FFFFFFFF, among which the bytes of the data are dealt; the text is each
+// lane inverted, as 8 upper-case hexadecimal digits, in lane order. Byte k of
+// a value (k = 0 the least significant) goes to lane k, independent of the
+// host's byte order; a lane that received nothing prints 00000000.
+template <int L>
+class TLaneCRC {
+  static_assert(L >= 1);
+
+ public:
+  TLaneCRC() noexcept { lanes_.fill(0xFFFFFFFFu); }
+  void AddByte(int lane, uint8_t b) noexcept {
+    uint32_t& c = lanes_[static_cast<size_t>(lane)];
+    c = NextCRC32(b, c);
+  }
+  // The 8 bytes of a double (bit for bit: -0.0 and NaN payloads count) to lanes 0..7.
+  void Add(double x) noexcept
+    requires(L >= 8)
+  {
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    for (int k = 0; k < 8; ++k) AddByte(k, static_cast<uint8_t>((bits >> (8 * k)) & 0xFF));
+  }
+  // The 4 bytes of a 32-bit integer to lanes 0..3.
+  void Add(int32_t v) noexcept
+    requires(L >= 4)
+  {
+    const uint32_t bits = static_cast<uint32_t>(v);
+    for (int k = 0; k < 4; ++k) AddByte(k, static_cast<uint8_t>((bits >> (8 * k)) & 0xFF));
+  }
+  std::string Text() const {
+    std::string s;
+    s.reserve(8 * L);
+    for (uint32_t c : lanes_) s += LaneHex(c ^ 0xFFFFFFFFu);
+    return s;
+  }
+
+ private:
+  std::array<uint32_t, L> lanes_;
+};
+
+}  // namespace orvo::detail
