@@ -28,6 +28,12 @@ std::string MessageOf(F&& f) {
 
 // ------------------------------------------------------------------ divisors
 
+// Two reals without the decimals argument must not silently take the integer form.
+template <class A, class B>
+concept GcdCallable = requires(A a, B b) { orvo::GreatestCommonDivisor(a, b); };
+static_assert(GcdCallable<int32_t, int32_t>);
+static_assert(!GcdCallable<double, double>);
+
 TEST(GreatestCommonDivisor, Reals) {
   EXPECT_NEAR(orvo::GreatestCommonDivisor(1.5, 0.6, 3), 0.3, 1e-3);
   EXPECT_NEAR(orvo::GreatestCommonDivisor(-1.5, 0.6, 3), 0.3, 1e-3);

@@ -259,6 +259,12 @@ TEST(Distances, SegmentAndEuclidean) {
   EXPECT_DOUBLE_EQ(orvo::EuclideanDistance(0, 0, 3e200, 4e200), 5e200);
 }
 
+// Mixed argument types are ambiguous rather than silently converted.
+template <class X, class A>
+concept ConfineCallable = requires(X x, A a) { orvo::ConfineValue(x, a, a); };
+static_assert(ConfineCallable<double, double> && ConfineCallable<int32_t, int32_t>);
+static_assert(!ConfineCallable<double, int>);
+
 TEST(Ranges, BoundsConfinementAndRectangles) {
   EXPECT_TRUE(orvo::WithinBounds(5, 10, 0));
   EXPECT_TRUE(orvo::WithinBounds(10.4, 0, 10, 0.5));

@@ -184,6 +184,12 @@ TEST(DigitStrings, RomanOctalBinary) {
   EXPECT_EQ(orvo::Decimal(-42, 3), "-042");
 }
 
+// An integer argument does not pick one of the three image sizes silently.
+template <class T>
+concept ImageCallable = requires(T v) { orvo::FPNumToHex(v); };
+static_assert(ImageCallable<float> && ImageCallable<double> && ImageCallable<long double>);
+static_assert(!ImageCallable<int>);
+
 TEST(HexImages, ExamplesAndMessages) {
   EXPECT_EQ(orvo::HexToDouble("3FF0000000000000"), 1.0);
   EXPECT_EQ(orvo::HexToDouble("000000000000F03F", false), 1.0);
