@@ -1,6 +1,7 @@
 // The feature matrix, its feature properties and its text file.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
@@ -663,6 +664,15 @@ bool SplitAtBlank(const std::string& text, std::string& key, std::string& value)
 
 int32_t TFeatureMatrix::LoadFromOpenFile(rtl::TextFile& F) {
   int32_t result = -1;
+  // A file describes each feature in several lines, so a feature count above
+  // its size in bytes is malformed; refusing it keeps a few bytes of damaged
+  // text from claiming billions of features.
+  std::error_code ec;
+  const uintmax_t fileSize = std::filesystem::file_size(F.FileName(), ec);
+  const auto checkFeatureCount = [&](int32_t count) {
+    if (count < 0 || (!ec && static_cast<uintmax_t>(count) > fileSize))
+      throw rtl::EConvertError("feature count out of range");
+  };
   try {
     Clear();
     bool done = false;
@@ -681,7 +691,7 @@ int32_t TFeatureMatrix::LoadFromOpenFile(rtl::TextFile& F) {
           const int32_t count = ScanIntAt(rest, pos);
           const int32_t version = ScanIntAt(rest, pos);
           if (version != kFileVersion) break;
-          if (count < 0) throw rtl::EConvertError("negative feature count");
+          checkFeatureCount(count);
           FProps.clear();
           FValues.clear();
           FNFeats = 0;
@@ -717,7 +727,8 @@ int32_t TFeatureMatrix::LoadFromOpenFile(rtl::TextFile& F) {
           const size_t sep = rest.find(' ');
           const int32_t nf = rtl::StrToInt(rest.substr(0, sep));
           const int32_t no = rtl::StrToInt(sep == std::string::npos ? std::string() : rest.substr(sep + 1));
-          if (nf < 0 || no < 0) throw rtl::EConvertError("negative table size");
+          checkFeatureCount(nf);
+          if (no < 0) throw rtl::EConvertError("negative object count");
           // A fresh table of empty texts; the property list follows its
           // feature count, keeping the objects it has.
           FValues.assign(FProps.size(), std::vector<std::string>());

@@ -29,8 +29,8 @@ void ExpectRefusal(F&& f, const std::string& message) {
 
 class FeatureMatrixTest : public ::testing::Test {
  protected:
+  int changes = 0;  // outlives fm, whose destructor still fires OnChange
   TFeatureMatrix fm{nullptr};
-  int changes = 0;
 
   void SetUp() override {
     fm.SetName("fm");
@@ -513,6 +513,9 @@ TEST_F(FeatureMatrixFileTest, LoadResults) {
       {"lfonly", "#FEATDEF 1 1\n1 FPLFEATNAME b c\n1 fplFeatKind FKDOUBLE\n\n1 fplGUIElem 3\n1 fplSorted True\n"
                  "1 unknown 1\n1 fplFeatNum 4\n#featvals 1 2\n1 1  2.5 \n", 0, 1, 2},
       {"truncated", "#featdef 3 1\r\n2 fplFeatName t\r\n", 0, 3, 0},
+      {"hugecount", "#featdef 2000000000 1\r\n1 fplFeatName t\r\n", -3, 0, 0},
+      {"hugevals", "#featvals 2000000000 1\r\n", -3, 0, 0},
+      {"negvals", "#featvals 1 -1\r\n", -3, 0, 0},
   };
   for (const Case& c : cases) {
     WriteBytes(Path(c.name), c.content);
