@@ -59,8 +59,7 @@ bool TMat3D::Resize(int32_t NCols, int32_t NRows, int32_t NLayers) {
   for (int32_t c = 0; c < keepCols; ++c)
     for (int32_t r = 0; r < keepRows; ++r) {
       const auto from = FCells.begin() + static_cast<ptrdiff_t>(CellIndex(c + 1, r + 1, 1));
-      const size_t to = (static_cast<size_t>(c) * static_cast<size_t>(NRows) +
-                         static_cast<size_t>(r)) *
+      const size_t to = (static_cast<size_t>(c) * static_cast<size_t>(NRows) + static_cast<size_t>(r)) *
                         static_cast<size_t>(NLayers);
       std::copy(from, from + keepLayers, cells.begin() + static_cast<ptrdiff_t>(to));
     }
@@ -166,8 +165,8 @@ void TMat3D::FillRandomGauss(double Mean, double StdDev) {
 // ---------------------------------------------------------------- search and statistics
 
 template <class Visit>
-void TMat3D::ForRange(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
-                      int32_t LoLayer, int32_t HiLayer, bool Report, Visit&& visit) const {
+void TMat3D::ForRange(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+                      int32_t HiLayer, bool Report, Visit&& visit) const {
   MakeValidColRange(LoCol, HiCol);
   MakeValidRowRange(LoRow, HiRow);
   MakeValidLayerRange(LoLayer, HiLayer);
@@ -178,14 +177,12 @@ void TMat3D::ForRange(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow
     for (int32_t r = LoRow; r <= HiRow; ++r) {
       if (Report && ++counter % step == 0) ReportStep();
       const size_t base = CellIndex(c, r, 1);
-      for (int32_t l = LoLayer; l <= HiLayer; ++l)
-        visit(c, r, l, FCells[base + static_cast<size_t>(l - 1)]);
+      for (int32_t l = LoLayer; l <= HiLayer; ++l) visit(c, r, l, FCells[base + static_cast<size_t>(l - 1)]);
     }
 }
 
 void TMat3D::Find(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
-                  int32_t HiLayer, double Value, int32_t& Col, int32_t& Row,
-                  int32_t& Layer) const {
+                  int32_t HiLayer, double Value, int32_t& Col, int32_t& Row, int32_t& Layer) const {
   Col = Row = Layer = 0;
   double best = static_cast<double>(uc_MaxDouble);
   int32_t bc = 0, br = 0, bl = 0;
@@ -212,31 +209,29 @@ void TMat3D::MinMax(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, 
   const double inf = std::numeric_limits<double>::infinity();
   double lo = inf, hi = -inf;
   bool found = false;
-  ForRange(LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, true,
-           [&](int32_t, int32_t, int32_t, double x) {
-             if (std::isnan(x)) return;
-             found = true;
-             if (x < lo) lo = x;
-             if (x > hi) hi = x;
-           });
+  ForRange(LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, true, [&](int32_t, int32_t, int32_t, double x) {
+    if (std::isnan(x)) return;
+    found = true;
+    if (x < lo) lo = x;
+    if (x > hi) hi = x;
+  });
   const double none = static_cast<double>(uc_MaxReal);
   Min = found ? lo : none;
   Max = found ? hi : -none;
 }
 
-void TMat3D::MeanVar(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
-                     int32_t LoLayer, int32_t HiLayer, double& Mean, double& Variance) const {
+void TMat3D::MeanVar(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+                     int32_t HiLayer, double& Mean, double& Variance) const {
   Mean = 0.0;
   Variance = 0.0;
   int64_t n = 0;
   double s = 0.0, q = 0.0;
   rtl::TFPGuard guard;
-  ForRange(LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, true,
-           [&](int32_t, int32_t, int32_t, double x) {
-             ++n;
-             s += x;
-             q += x * x;
-           });
+  ForRange(LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, true, [&](int32_t, int32_t, int32_t, double x) {
+    ++n;
+    s += x;
+    q += x * x;
+  });
   const auto nd = static_cast<double>(n);
   const double mean = s / nd;
   double var = 1.0;
@@ -296,8 +291,8 @@ double TMat3D::Percentile(double P, int32_t LoCol, int32_t HiCol, int32_t LoRow,
 
 // ---------------------------------------------------------------- layer copies
 
-void TMat3D::CopyLayerToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                               int32_t HiRow, int32_t Layer) const {
+void TMat3D::CopyLayerToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                               int32_t Layer) const {
   if (Mat == nullptr) return;
   MakeValidColRange(LoCol, HiCol);
   MakeValidRowRange(LoRow, HiRow);
@@ -319,9 +314,8 @@ void TMat3D::CopyLayerToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32
     for (int32_t r = 1; r <= nRows; ++r) Mat->SetVal(c, r, block[k++]);
 }
 
-void TMat3D::CopyMatrixToLayer(const TMatrix* Mat, int32_t MatLoCol, int32_t MatHiCol,
-                               int32_t MatLoRow, int32_t MatHiRow, int32_t Layer,
-                               int32_t DestCol, int32_t DestRow) {
+void TMat3D::CopyMatrixToLayer(const TMatrix* Mat, int32_t MatLoCol, int32_t MatHiCol, int32_t MatLoRow,
+                               int32_t MatHiRow, int32_t Layer, int32_t DestCol, int32_t DestRow) {
   if (Mat == nullptr) return;
   if (Layer < 1 || Layer > FNrOfLayers) RaiseComponentError<EOrvoMatrixError>(*this, kLayerBeyond);
   // Only the part of the range that lands inside this array is visited; the
@@ -334,8 +328,7 @@ void TMat3D::CopyMatrixToLayer(const TMatrix* Mat, int32_t MatLoCol, int32_t Mat
     for (int64_t r = loR; r <= hiR; ++r) {
       const auto tc = static_cast<int32_t>(c - MatLoCol + DestCol);
       const auto tr = static_cast<int32_t>(r - MatLoRow + DestRow);
-      FCells[CellIndex(tc, tr, Layer)] =
-          Mat->GetVal(static_cast<int32_t>(c), static_cast<int32_t>(r));
+      FCells[CellIndex(tc, tr, Layer)] = Mat->GetVal(static_cast<int32_t>(c), static_cast<int32_t>(r));
     }
   Changed();
 }

@@ -58,8 +58,7 @@ std::vector<double> CellsOf(const TMat3D& m) {
 }
 
 // Writes values in the order columns outer, rows, layers inner.
-void LoadInOrder(TMat3D& m, int32_t cols, int32_t rows, int32_t layers,
-                 const std::vector<double>& values) {
+void LoadInOrder(TMat3D& m, int32_t cols, int32_t rows, int32_t layers, const std::vector<double>& values) {
   m.Resize(cols, rows, layers);
   size_t k = 0;
   for (int32_t c = 1; c <= cols; ++c)
@@ -133,8 +132,8 @@ TEST_F(Mat3DEvents, SettersRaiseTheCountToOne) {
   m.SetNrOfColumns(3);
   m.SetNrOfRows(4);
   m.SetNrOfLayers(5);
-  EXPECT_EQ(rec.Names(), (std::vector<std::string>{"change", "resize", "change", "resize",
-                                                   "change", "resize"}));
+  EXPECT_EQ(rec.Names(),
+            (std::vector<std::string>{"change", "resize", "change", "resize", "change", "resize"}));
   m.SetNLayers(0);
   m.SetNRows(-7);
   m.SetNCols(std::numeric_limits<int32_t>::min());
@@ -193,7 +192,12 @@ TEST_F(Mat3DEvents, OperationsFireTheirEvents) {
   };
   const std::vector<Case> cases = {
       {"SetVal inside", [&] { m.SetVal(2, 2, 2, 5); }, {ch}},
-      {"SetVal outside", [&] { m.SetVal(2, 2, 3, 5); m.SetVal(0, 1, 1, 5); }, {}},
+      {"SetVal outside",
+       [&] {
+         m.SetVal(2, 2, 3, 5);
+         m.SetVal(0, 1, 1, 5);
+       },
+       {}},
       {"Fill", [&] { m.Fill(3); }, {ch}},
       {"Fill zero", [&] { m.Fill(0); }, {ch}},
       {"FillDiag", [&] { m.FillDiag(1); }, {ch}},
@@ -202,11 +206,16 @@ TEST_F(Mat3DEvents, OperationsFireTheirEvents) {
       {"FillRandomGauss", [&] { m.FillRandomGauss(0, 1); }, {ch}},
       {"CopyMatrixToLayer", [&] { m.CopyMatrixToLayer(&mat, 1, 1, 1, 1, 1, 1, 1); }, {ch}},
       {"CopyMatrixToLayer nil", [&] { m.CopyMatrixToLayer(nullptr, 1, 1, 1, 1, 1, 1, 1); }, {}},
-      {"Clone same size", [&] { other.Resize(2, 2, 2); m.Clone(&other); },
+      {"Clone same size",
+       [&] {
+         other.Resize(2, 2, 2);
+         m.Clone(&other);
+       },
        std::vector<EventEntry>(9, ch)},
       {"Clone nil", [&] { m.Clone(nullptr); }, {}},
       {"PercDone", [&] { m.PercDone(&other, 42); }, {{"percent", &m, {42, 0, 0, 0, 0}}}},
-      {"reading", [&] {
+      {"reading",
+       [&] {
          int32_t c, r, l;
          double a, b;
          m.Find(0, 0, 0, 0, 0, 0, 1, c, r, l);
@@ -216,7 +225,8 @@ TEST_F(Mat3DEvents, OperationsFireTheirEvents) {
          m.Percentile(50, 0, 0, 0, 0, 0, 0, 3);
          m.CopyLayerToMatrix(&mat, 0, 0, 0, 0, 1);
          (void)m.CRCofData();
-       }, {}},
+       },
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,7 +272,7 @@ TEST(Mat3DCore, RangeValidators) {
     bool rowResult, otherResult;  // only the row form counts a swap
   };
   const std::vector<Case> cases = {
-      {0, 0, 1, 10, false, false}, {5, 2, 2, 5, true, false}, {0, 3, 1, 3, true, true},
+      {0, 0, 1, 10, false, false}, {5, 2, 2, 5, true, false},   {0, 3, 1, 3, true, true},
       {3, 99, 3, 10, true, true},  {-4, 11, 1, 10, true, true}, {12, 0, 1, 10, true, true},
   };
   for (const auto& c : cases) {
@@ -372,9 +382,8 @@ TEST(Mat3DStats, FindGivesTheFirstNearestCell) {
     int32_t c, r, l;
   };
   const std::vector<Case> cases = {
-      {{0, 0, 0, 0, 0, 0}, 7.2, 1, 3, 3},   // columns outer: (1,3,3) before (3,1,1)
-      {{2, 3, 0, 0, 0, 0}, 6.3, 2, 2, 2},
-      {{3, 2, 0, 0, 0, 0}, 6.9, 3, 1, 1},   // reversed pair swapped
+      {{0, 0, 0, 0, 0, 0}, 7.2, 1, 3, 3},  // columns outer: (1,3,3) before (3,1,1)
+      {{2, 3, 0, 0, 0, 0}, 6.3, 2, 2, 2},    {{3, 2, 0, 0, 0, 0}, 6.9, 3, 1, 1},  // reversed pair swapped
       {{0, 0, 0, 0, 2, 99}, 111.2, 1, 1, 2},  // layer 1 left out, the bound clamped
       {{0, 0, 0, 0, 0, 0}, 1e9, 3, 3, 3},
   };
@@ -436,7 +445,7 @@ TEST(Mat3DStats, MeanVar) {
   };
   const std::vector<Case> cases = {
       {1, 2, 2, {1, 2, 3, 4}, 2.5, 5.0 / 3.0},
-      {2, 1, 1, {10, -30}, -10.0, 1.0},    // fewer than 3 cells: variance 1
+      {2, 1, 1, {10, -30}, -10.0, 1.0},  // fewer than 3 cells: variance 1
       {1, 1, 1, {7}, 7.0, 1.0},
       {3, 1, 1, {0.1, 0.1, 0.1}, 0.1, 0.0},  // a rounding-negative variance becomes 0
       {1, 1, 5, std::vector<double>(5, 1e8 + 0.1), 1e8 + 0.1, 0.0},
@@ -543,8 +552,7 @@ TEST(Mat3DPercentile, NearestRankWithoutInterpolation) {
   };
   // rank Round(10 p / 100), halves to even, 0-based; capped at 9.
   const std::vector<Case> cases = {
-      {0, 1},   {-5, 1},  {25, 3},  {35, 5}, {50, 6},
-      {94, 10}, {96, 10}, {100, 10}, {250, 10},
+      {0, 1}, {-5, 1}, {25, 3}, {35, 5}, {50, 6}, {94, 10}, {96, 10}, {100, 10}, {250, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.p);
@@ -555,7 +563,7 @@ TEST(Mat3DPercentile, NearestRankWithoutInterpolation) {
   }
   LoadInOrder(m, 1, 1, 4, {4, 2, 1, 3});
   EXPECT_EQ(m.Percentile(50, 0, 0, 0, 0, 0, 0), 3.0);
-  EXPECT_EQ(m.Percentile(100, 0, 0, 0, 0, 2, 3), 2.0);  // layers 2..3 hold 2, 1
+  EXPECT_EQ(m.Percentile(100, 0, 0, 0, 0, 2, 3), 2.0);       // layers 2..3 hold 2, 1
   EXPECT_EQ(CellsOf(m), (std::vector<double>{4, 2, 1, 3}));  // the cells do not move
 }
 
@@ -652,7 +660,14 @@ TEST_F(Mat3DEvents, CopyMatrixToLayer) {
     std::vector<std::tuple<int32_t, int32_t, double>> written;
   };
   const std::vector<Case> cases = {
-      {"whole", 1, 3, 1, 2, 1, 1, {{1, 1, -11}, {1, 2, -12}, {2, 1, -21}, {2, 2, -22}, {3, 1, -31}, {3, 2, -32}}},
+      {"whole",
+       1,
+       3,
+       1,
+       2,
+       1,
+       1,
+       {{1, 1, -11}, {1, 2, -12}, {2, 1, -21}, {2, 2, -22}, {3, 1, -31}, {3, 2, -32}}},
       {"offset, cut at the edge", 2, 3, 1, 2, 3, 2, {{3, 2, -21}, {4, 2, -31}}},
       {"DestCol 0 skips the first column", 1, 2, 2, 2, 0, 1, {{1, 1, -22}}},
       {"outside Mat gives 0", 3, 4, 2, 3, 1, 1, {{1, 1, -32}, {1, 2, 0}, {2, 1, 0}, {2, 2, 0}}},
@@ -660,8 +675,14 @@ TEST_F(Mat3DEvents, CopyMatrixToLayer) {
       {"far destination", 1, 3, 1, 2, std::numeric_limits<int32_t>::max(), 1, {}},
       // Column c lands on c - INT32_MIN + 1: only INT32_MIN .. INT32_MIN + 3
       // land inside, all outside Mat.
-      {"far source range", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
-       1, 1, 1, 1, {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}}},
+      {"far source range",
+       std::numeric_limits<int32_t>::min(),
+       std::numeric_limits<int32_t>::max(),
+       1,
+       1,
+       1,
+       1,
+       {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
