@@ -434,10 +434,6 @@ class TIntMatrix : public rtl::TComponent, public detail::TContainerEvents<TIntM
 
   int32_t FNrOfColumns = 1;
   int32_t FNrOfRows = 1;
-  // Sizes announced by a cell record and applied at its first cell; state of
-  // the record reader.
-  int32_t FPendingColumns = 0;
-  int32_t FPendingRows = 0;
   std::string FDataID;
   bool FSparse = false;
   // Sparse bookkeeping: the entries allocated (a count the list grows in
@@ -450,8 +446,6 @@ class TIntMatrix : public rtl::TComponent, public detail::TContainerEvents<TIntM
   // Dense cells, column-major: cell (c, r) at (c-1) * NrOfRows + (r-1); empty
   // in sparse mode.
   std::vector<int32_t> FCells;
-  // Set by the cell-record reader before the records of a document arrive.
-  bool FFirstCell = false;
 };
 
 // ===================================================================== end of TIntMatrix

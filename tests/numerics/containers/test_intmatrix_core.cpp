@@ -221,7 +221,9 @@ TEST_F(IntMatrixEvents, DenseTranspose) {
 TEST_F(IntMatrixEvents, HugeDenseResizeFailsWithoutChangeOrEvent) {
   LoadPlaces(m, 2, 3);
   rec.log.clear();
-  for (auto size : {std::pair{2147483647, 2147483647}, std::pair{2147483647, 1 << 30}}) {
+  // Sizes beyond what any address space holds (a merely huge request would
+  // stop a sanitizer build instead of failing the allocation).
+  for (auto size : {std::pair{2147483647, 2147483647}, std::pair{1610612736, 2147483647}}) {
     try {
       m.Resize(size.first, size.second);
       FAIL() << "no exception";
