@@ -20,6 +20,8 @@
 
 namespace orvo {
 
+class TIntMatrix;
+
 class EOrvoMatrixError : public EOrvoError {
   using EOrvoError::EOrvoError;
 };
@@ -139,6 +141,11 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   // The same from layer Layer (clamped to 1..Source's NrOfLayers) of Source.
   void CopyFrom(const TMat3D* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol,
                 int32_t HiRow, int32_t Layer, int32_t DestCol, int32_t DestRow);
+  // The same from an integer matrix of either storage, each value read
+  // through its GetVal and converted to double; nothing for a Source without
+  // cells (sparse 0 x 0).
+  void CopyFrom(const TIntMatrix* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                int32_t HiRow, int32_t DestCol, int32_t DestRow);
   // Vec's elements LoIx..HiIx (normalised): dimX along row DestRow from
   // DestCol, dimY down column DestCol from DestRow, dimL and dimT nothing;
   // OnChange at the end in every case (nothing at all for a nil Vec).
@@ -266,6 +273,185 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
 
 // ===================================================================== TIntMatrix
 // (dense and sparse integer matrix)
+
+// One stored cell of a sparse TIntMatrix.
+struct TSparseEntry {
+  int32_t Col;
+  int32_t Row;
+  int32_t Value;
+
+  friend bool operator==(const TSparseEntry&, const TSparseEntry&) = default;
+};
+static_assert(sizeof(TSparseEntry) == 12);
+
+// A matrix of signed 32-bit integers addressed (column, row) from 1, in one of
+// two storage modes chosen by the constructor:
+// - dense: NrOfColumns x NrOfRows cells (each count at least 1), stored as
+//   columns; reads outside give 0, writes there are ignored;
+// - sparse: a list of (column, row, value) entries sorted by column, then
+//   row, for large, mostly empty matrices. Cells without an entry hold 0.
+//   Writing to a cell stores an entry (also for the value 0) and there is no
+//   upper bound: the size follows the highest column and row ever written
+//   (within the bounding box, which only Resize narrows). The list's
+//   capacity grows in steps of the increment given to the constructor.
+// SparseToArray and ArrayToSparse convert between the two.
+// Implementation: Orvo_intmatrix.cpp.
+//
+// Events: SetVal fires OnChange per write; a dense Resize fires OnResize, then
+// OnChange; a sparse Resize fires nothing. Handlers may call back into the
+// matrix. TIntMatrix has no Assign: assigning it follows the framework's
+// default and fails.
+class TIntMatrix : public rtl::TComponent, public detail::TContainerEvents<TIntMatrix> {
+  RTL_DECLARE_CLASS(TIntMatrix)
+
+ public:
+  // Dense 1 x 1 holding 0.
+  explicit TIntMatrix(rtl::TComponent* AOwner);
+  // Empty sparse matrix of size 0 x 0; the entry list grows by Increment
+  // entries at a time (at least 1).
+  TIntMatrix(rtl::TComponent* AOwner, int32_t Increment);
+  ~TIntMatrix() override;
+
+  TOnPercentDoneEvent OnPercentDone;
+
+  // ---- size ----
+  int32_t NrOfColumns() const noexcept { return FNrOfColumns; }
+  int32_t NrOfRows() const noexcept { return FNrOfRows; }
+  // Setters of NrOfColumns and NrOfRows: Resize with the other count kept (a
+  // negative count is passed as 0, which changes nothing).
+  void SetNCols(int32_t Value);
+  void SetNRows(int32_t Value);
+  void SetNrOfColumns(int32_t Value) { SetNCols(Value); }
+  void SetNrOfRows(int32_t Value) { SetNRows(Value); }
+  // False, nothing changed, for a count below 1 or the current size.
+  // Dense: keeps the overlap, new cells 0, fires OnResize then OnChange
+  // (allocation failure: EOrvoMatrixError "not enough memory on heap", the
+  // matrix unchanged). Sparse: sets the size, narrows the bounding box to it
+  // and drops the entries outside; no event.
+  bool Resize(int32_t NCols, int32_t NRows);
+  // Resize; only when it returned true, Fill(0), then OnChange and OnResize.
+  bool ResizeAndClear(int32_t NCols, int32_t NRows);
+  // Dense only (false on sparse storage): false unless 1 <= Col <= NrOfColumns
+  // and there are at least 2 columns; otherwise the column goes, OnResize and
+  // OnChange, true. RemoveRow alike.
+  bool RemoveColumn(int32_t Col);
+  bool RemoveRow(int32_t Row);
+
+  const std::string& DataID() const noexcept { return FDataID; }
+  void SetDataID(const std::string& value) { FDataID = value; }
+
+  // ---- storage ----
+  bool IsSparse() const noexcept { return FSparse; }
+  // Sparse storage: the number of entries in use, the entries allocated and
+  // the growth step; 0, 0 and the last step in dense mode.
+  int32_t NrOfEntries() const noexcept { return static_cast<int32_t>(FEntries.size()); }
+  int32_t Capacity() const noexcept { return FCapacity; }
+  int32_t Increment() const noexcept { return FIncrement; }
+  // Entry Ix (1..NrOfEntries) in storage order; all zero outside.
+  TSparseEntry Entry(int32_t Ix) const noexcept;
+
+  // ---- element access ----
+  int32_t GetVal(int32_t Col, int32_t Row) const noexcept;
+  // Dense: ignored outside the matrix. Sparse: ignored for Col or Row below
+  // 1; a new cell inserts an entry, widens the bounding box and sets the size
+  // to its highest column and row (allocation failure: "not enough memory on
+  // heap", entries and capacity kept). OnChange after every stored write.
+  void SetVal(int32_t Col, int32_t Row, int32_t Value);
+
+  // Fires OnPercentDone with this matrix as Sender (the Sender argument is
+  // not passed on): lets an application forward other components' progress.
+  void PercDone(rtl::TObject* Sender, int32_t Percent);
+
+  // ---- index ranges ----
+  // (0, 0) means all (false); a bound outside 1..count is clamped (true); a
+  // reversed pair is exchanged, which only the row form counts (true). Against
+  // a count of 0 (a sparse matrix without size) every pair becomes the empty
+  // range (1, 0); the result is false only for (0, 0).
+  bool MakeValidColRange(int32_t& Lo, int32_t& Hi) const noexcept;
+  bool MakeValidRowRange(int32_t& Lo, int32_t& Hi) const noexcept;
+
+  // ---- contents ----
+  // Dense: every cell. Sparse: a non-zero Value goes into every stored entry
+  // (other cells stay 0); 0 drops all entries (capacity back to one
+  // increment, bounding box empty) and keeps the size. Then OnChange.
+  void Fill(int32_t Value);
+  // Sparse to dense (nothing in dense mode): the size becomes the highest
+  // column and row of the bounding box (1 x 1 for a matrix that never held an
+  // entry), the entries land in their cells; OnResize.
+  void SparseToArray();
+  // Dense to sparse (nothing in sparse mode): the non-zero cells become the
+  // entries, the size is kept; the list grows by Increment (at least 1) from
+  // one increment on; OnResize.
+  void ArrayToSparse(int32_t Increment);
+  // Nothing for nil or a Source of the other storage mode. Sparse: entries,
+  // size, bounding box, capacity and increment, then OnChange and OnResize.
+  // Dense: Resize to Source's size, SetVal per cell, then OnChange. DataID
+  // and handlers are not copied.
+  void Clone(const TIntMatrix* Source);
+  // Nothing for nil or a Source without cells (sparse 0 x 0). Source's cells
+  // of the block (bounds clamped to Source and ordered) to (c - SrcLoCol +
+  // DestCol, r - SrcLoRow + DestRow) through SetVal, columns outer; then
+  // OnChange. Either storage on
+  // either side: a dense destination drops what falls outside, a sparse one
+  // grows. The block is read as it was before the first write, so Source may
+  // be this matrix.
+  void CopyFrom(const TIntMatrix* Source, int32_t SrcLoCol, int32_t SrcLoRow, int32_t SrcHiCol,
+                int32_t SrcHiRow, int32_t DestCol, int32_t DestRow);
+  // The matrix becomes its transpose (sparse: the entries re-sorted); true,
+  // then OnChange and OnResize. Dense allocation failure: "not enough memory
+  // on heap", the matrix unchanged.
+  bool Transpose();
+
+ private:
+  // The bounding box of the sparse entries; empty is lowest 2147483647 and
+  // highest 1 in both directions.
+  struct TBox {
+    int32_t LoCol = INT32_MAX;
+    int32_t HiCol = 1;
+    int32_t LoRow = INT32_MAX;
+    int32_t HiRow = 1;
+
+    bool Holds(int32_t Col, int32_t Row) const noexcept {
+      return Col >= LoCol && Col <= HiCol && Row >= LoRow && Row <= HiRow;
+    }
+    void Widen(int32_t Col, int32_t Row) noexcept;
+  };
+
+  size_t CellIndex(int32_t Col, int32_t Row) const noexcept {
+    return static_cast<size_t>(Col - 1) * static_cast<size_t>(FNrOfRows) +
+           static_cast<size_t>(Row - 1);
+  }
+  bool Inside(int64_t Col, int64_t Row) const noexcept {
+    return Col >= 1 && Col <= FNrOfColumns && Row >= 1 && Row <= FNrOfRows;
+  }
+  // A zero-filled dense cell buffer of NCols x NRows; a size whose bytes do
+  // not fit in memory addresses, or a failed allocation, raises "not enough
+  // memory on heap" before anything changes.
+  std::vector<int32_t> NewCells(int64_t NCols, int64_t NRows) const;
+  // Position of the first entry not less than (Col, Row).
+  std::vector<TSparseEntry>::const_iterator FindEntry(int32_t Col, int32_t Row) const noexcept;
+  // The capacity after one more entry: grown by the increment when full.
+  // Raises "not enough memory on heap" when the count cannot grow.
+  int32_t CapacityForOneMore() const;
+  // Takes a copy of Source's storage (mode, size, box, capacity, increment,
+  // entries, cells); allocates first, so a failure changes nothing.
+  void CopyStorageFrom(const TIntMatrix& Source);
+
+  int32_t FNrOfColumns = 1;
+  int32_t FNrOfRows = 1;
+  std::string FDataID;
+  bool FSparse = false;
+  // Sparse bookkeeping: the entries allocated (a count the list grows in
+  // steps of FIncrement; memory is taken as entries arrive) and the growth
+  // step. The entries in use are FEntries, sorted strictly by (Col, Row).
+  int32_t FCapacity = 0;
+  int32_t FIncrement = 1;
+  TBox FBox;
+  std::vector<TSparseEntry> FEntries;
+  // Dense cells, column-major: cell (c, r) at (c-1) * NrOfRows + (r-1); empty
+  // in sparse mode.
+  std::vector<int32_t> FCells;
+};
 
 // ===================================================================== end of TIntMatrix
 

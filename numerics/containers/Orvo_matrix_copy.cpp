@@ -207,6 +207,17 @@ void TMatrix::CopyFrom(const TMat3D* Source, int32_t LoCol, int32_t LoRow, int32
       HiRow, DestCol, DestRow);
 }
 
+void TMatrix::CopyFrom(const TIntMatrix* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                       int32_t HiRow, int32_t DestCol, int32_t DestRow) {
+  // Read live (no snapshot): a sparse source may span far more cells than it
+  // stores, and it can never be this matrix.
+  if (Source == nullptr || Source->NrOfColumns() < 1 || Source->NrOfRows() < 1) return;
+  CopyBlock<false>(
+      Source->NrOfColumns(), Source->NrOfRows(),
+      [Source](int32_t c, int32_t r) { return static_cast<double>(Source->GetVal(c, r)); }, LoCol,
+      LoRow, HiCol, HiRow, DestCol, DestRow);
+}
+
 // ---------------------------------------------------------------- from vectors
 
 void TMatrix::CopyFromVec(TDims Dims, const TVector* Vec, int32_t LoIx, int32_t HiIx,
