@@ -408,7 +408,11 @@ class TGrep : public rtl::TComponent {
   // Searches S from SearchStartPos (only there when the pattern starts with
   // "^") for the first match; true when found, with MatchPos and MatchStart
   // its first position and MatchEnd its last (MatchStart - 1 for an empty
-  // match). An empty pattern matches the empty text at SearchStartPos. A
+  // match). Repetitions inside the pattern try their shortest extent first, a
+  // repetition at its end takes as much as it can ("?" at most one unit). A
+  // pattern that is a single "x*" repetition matches the whole of any text at
+  // least SearchStartPos long, and the empty text (start 1, end the length).
+  // An empty pattern matches the empty text at SearchStartPos. A
   // SearchStartPos below 1 counts as 1; beyond the end of S + 1 nothing matches.
   bool MatchString(std::string_view S, int32_t& MatchPos);
   // Writes one line per token and a last line with the message of the error
