@@ -1,7 +1,5 @@
 // The TGrep component: pattern compiler, backtracking matcher and token listing.
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -11,6 +9,7 @@
 
 #include "base/Orvo_stringl.h"
 #include "platform/rtl_sysutils.h"
+#include "platform/rtl_textfile.h"
 
 namespace orvo {
 
@@ -467,20 +466,6 @@ std::string ListingLine(const TGrepToken& t) {
   return {};
 }
 
-// Writes the listing as a text file, created or overwritten. I/O failures
-// raise the platform's EInOutError with the system's error code.
-void WriteListing(const std::string& FileName, const std::string& text) {
-  errno = 0;
-  std::FILE* f = std::fopen(FileName.c_str(), "wb");
-  if (f == nullptr) {
-    const int32_t code = errno == ENOENT ? 3 : (errno == EACCES ? 5 : (errno != 0 ? errno : 2));
-    throw rtl::EInOutError("I/O error " + rtl::IntToStr(code), code);
-  }
-  const size_t written = std::fwrite(text.data(), 1, text.size(), f);
-  const int closed = std::fclose(f);
-  if (written != text.size() || closed != 0) throw rtl::EInOutError("I/O error 101", 101);
-}
-
 }  // namespace
 
 TGrep::TGrep(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
@@ -552,10 +537,12 @@ bool TGrep::MatchString(std::string_view S, int32_t& MatchPos) {
 }
 
 void TGrep::PrintRegExp(const std::string& FileName) const {
-  std::string listing;
-  for (int32_t k = 0; k < FTokenCount; ++k) listing += ListingLine(FTokens[static_cast<size_t>(k)]) + "\r\n";
-  listing += std::string(Message(FErrorCode)) + "\r\n";
-  WriteListing(FileName, listing);
+  rtl::TextFile f;
+  rtl::AssignFile(f, FileName);
+  rtl::Rewrite(f);
+  for (int32_t k = 0; k < FTokenCount; ++k) rtl::WriteLn(f, ListingLine(FTokens[static_cast<size_t>(k)]));
+  rtl::WriteLn(f, Message(FErrorCode));
+  rtl::CloseFile(f);
 }
 
 }  // namespace orvo

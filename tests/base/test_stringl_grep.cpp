@@ -1,15 +1,11 @@
 // The TGrep regular-expression component: compiling, matching, limits and the listing.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "base/Orvo_stringl.h"
+#include "platform/rtl_textfile.h"
+#include "temp_dir_support.h"
 
 using namespace orvo;
 
@@ -39,13 +35,6 @@ class GrepTest : public ::testing::Test {
 
   TGrep g{nullptr};
 };
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 }  // namespace
 
@@ -454,21 +443,18 @@ TEST_F(GrepTest, PathologicalBacktrackingFinishes) {
 
 // ---- listing ----
 
-class GrepListingTest : public GrepTest {
+class GrepListingTest : public orvo_test::TempDirTest {
  protected:
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-  }
-  std::filesystem::path file =
-      std::filesystem::temp_directory_path() /
-      (std::string("orvo_grep_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+  GrepListingTest() { g.SetStopOnError(false); }
+  TGrep g{nullptr};
 };
 
 TEST_F(GrepListingTest, OneLinePerTokenThenTheMessage) {
-  ASSERT_EQ(Compile("^a[cb]*.x?(de)+[yx]$"), 0);
-  g.PrintRegExp(file.string());
-  EXPECT_EQ(ReadFile(file),
+  const std::string file = Path("listing.txt");
+  g.SetRegExp("^a[cb]*.x?(de)+[yx]$");
+  ASSERT_EQ(g.ErrorCode(), 0);
+  g.PrintRegExp(file);
+  EXPECT_EQ(ReadBytes(file),
             "    taBol: \r\n"
             " taNormal: a\r\n"
             "  taMult0: (set) bc\r\n"
@@ -479,18 +465,26 @@ TEST_F(GrepListingTest, OneLinePerTokenThenTheMessage) {
             "    taEol: \r\n"
             "no errors\r\n");
 
-  ASSERT_EQ(Compile(".*"), 0);
-  g.PrintRegExp(file.string());  // overwrites
-  EXPECT_EQ(ReadFile(file), "  taMult0: (anychar) \r\nno errors\r\n");
+  g.SetRegExp(".*");
+  g.PrintRegExp(file);  // overwrites
+  EXPECT_EQ(ReadBytes(file), "  taMult0: (anychar) \r\nno errors\r\n");
 
-  ASSERT_EQ(Compile("a**"), 9);
-  g.PrintRegExp(file.string());
-  EXPECT_EQ(ReadFile(file),
-            "  taMult0: (string) a\r\n*, ?, + have to be applied to groups or sets only\r\n");
+  g.SetRegExp("a**");
+  ASSERT_EQ(g.ErrorCode(), 9);
+  g.PrintRegExp(file);
+  EXPECT_EQ(ReadBytes(file), "  taMult0: (string) a\r\n*, ?, + have to be applied to groups or sets only\r\n");
+
+  g.SetRegExp("");
+  g.PrintRegExp(file);
+  EXPECT_EQ(ReadBytes(file), "no errors\r\n");
 }
 
 TEST_F(GrepListingTest, FileErrorsPassToTheCaller) {
-  ASSERT_EQ(Compile("a"), 0);
-  const std::filesystem::path bad = std::filesystem::temp_directory_path() / "orvo_no_such_dir_x9" / "l.txt";
-  EXPECT_THROW(g.PrintRegExp(bad.string()), rtl::Exception);
+  g.SetRegExp("a");
+  try {
+    g.PrintRegExp(Path("no_such_dir/l.txt"));
+    FAIL() << "no exception";
+  } catch (const rtl::EInOutError& e) {
+    EXPECT_EQ(e.ErrorCode, 3);
+  }
 }
