@@ -3,6 +3,8 @@
 // Cholesky decompositions, norms, trace, balancing, differencing and the
 // singular value decomposition.
 #include <algorithm>
+#include <array>
+#include <cfenv>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -59,6 +61,19 @@ void WriteBlock(TMatrix& Result, TBlock& b) {
 void WriteVector(TVector& Result, const std::vector<double>& v) {
   Result.SetNrOfElem(static_cast<int32_t>(v.size()));
   for (size_t i = 0; i < v.size(); ++i) Result.SetVal(static_cast<int32_t>(i + 1), v[i]);
+}
+
+// Raises the invalid-operation fault when a value is a NaN. A comparison with
+// a NaN faults or not depending on the instructions the compiler picks, so
+// the routines that compare data check for NaNs up front instead.
+template <class Values>
+void RaiseOnNaN(const Values& values) {
+  for (double x : values)
+    if (std::isnan(x)) {
+      const rtl::TFPGuard guard;
+      std::feraiseexcept(FE_INVALID);
+      guard.Check();
+    }
 }
 
 // SIGN(a, b): |a| carrying the sign of b (b = 0 counts as positive).
@@ -284,6 +299,7 @@ double TMatrix::Determinant() const {
   const auto n = static_cast<size_t>(FNrOfColumns);
   std::vector<double> u =
       detail::BuildOrRaise<EOrvoMatrixError>(*this, kNoMemoryOnHeap, [&] { return FCells; });
+  RaiseOnNaN(u);
   const TSquare U{n, u};
   // Gaussian elimination with partial pivoting: a matrix that needs row
   // exchanges (a permutation, say) still gets its determinant.
@@ -344,6 +360,7 @@ bool TMatrix::CholeskyDecomp(TMatrix* L) {
   // Factorised on a copy and committed only when it succeeded.
   std::vector<double> w =
       detail::BuildOrRaise<EOrvoMatrixError>(*this, kNoMemoryOnHeap, [&] { return FCells; });
+  RaiseOnNaN(w);
   std::vector<double> p(n, 0.0);
   const TSquare a{n, w};  // a(row, column), 0-based
   {
@@ -385,6 +402,7 @@ double TMatrix::Norm(TNormType NormType) const {
       const bool cols = NormType == ntColwise;
       const int32_t outer = cols ? FNrOfColumns : FNrOfRows;
       const int32_t inner = cols ? FNrOfRows : FNrOfColumns;
+      RaiseOnNaN(FCells);
       rtl::TFPGuard guard;
       double best = 0.0;
       for (int32_t o = 1; o <= outer; ++o) {
@@ -440,6 +458,7 @@ bool TMatrix::Balance(double Precision) {
   const auto n = static_cast<size_t>(FNrOfColumns);
   std::vector<double> w =
       detail::BuildOrRaise<EOrvoMatrixError>(*this, kNoMemoryOnHeap, [&] { return FCells; });
+  RaiseOnNaN(w);
   const TSquare a{n, w};
   double largest = 2.1;
   int32_t sweeps = 0;
@@ -519,6 +538,9 @@ bool CalcSingVal(TMatrix* A, TMatrix* V, TVector* W) {
   const int32_t m = A->NrOfRows();
   const int32_t n = A->NrOfColumns();
   if (V->NrOfColumns() < n || V->NrOfRows() < n || W->NrOfElem() < n) return false;
+
+  for (int32_t c = 1; c <= n; ++c)
+    for (int32_t r = 1; r <= m; ++r) RaiseOnNaN(std::array<double, 1>{A->GetVal(c, r)});
 
   // Element (row i, column j) of a matrix is cell (j, i).
   auto a = [&](int32_t i, int32_t j) { return A->GetVal(j, i); };
