@@ -214,7 +214,10 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   // being cell (j, i); Self x B has Self on the left. Boolean operations
   // return false, changing nothing, for a nil container or sizes that do not
   // fit. Floating-point faults of the data (overflow, x/0, 0/0) raise
-  // rtl::EMathError before anything is written, except where stated.
+  // rtl::EMathError before anything is written, except where stated. The
+  // routines that compare values (Determinant, CholeskyDecomp, Balance, the
+  // column, row and spectral norms) raise rtl::EInvalidOp for a NaN cell;
+  // the others pass NaNs on.
 
   // Products. Each product is computed in full (sums in double, in the order
   // of the inner index) before Result is resized and written through SetVal
@@ -251,9 +254,10 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   // Inverts the cells in place by InvertArray; true for its status 0. No
   // event; a failed inversion leaves the state InvertArray reached.
   bool Invert();
-  // Hat := X (X'X)^-1 X' (NrOfRows x NrOfRows, cells written directly, only
-  // Hat's resize events). Status of CalcHatMatrix of the array routines, -1
-  // for a nil Hat.
+  // Hat := X (X'X)^-1 X' of this design matrix X. Hat is resized to NrOfRows
+  // x NrOfRows (its resize events only) and, for status 0, its cells are
+  // written directly. Status of CalcHatMatrix of the array routines (-3 for a
+  // singular X'X, -4 aborted, which leave Hat's cells alone); -1 for a nil Hat.
   int32_t CalcHatMatrix(TMatrix* Hat) const;
 
   // Product of U's diagonal of an LU decomposition with partial pivoting
