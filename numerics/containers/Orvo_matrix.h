@@ -5,7 +5,7 @@
 // of rows and columns, transposition, removal of a row or column and the data
 // checksum.
 // Implementation: Orvo_matrix.cpp (core, filling, reordering, checksum),
-// Orvo_matrix_copy.cpp (copies).
+// Orvo_matrix_copy.cpp (copies), Orvo_matrix_linalg.cpp (linear algebra).
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,9 @@ class TMat3D;  // one of its layers is read by TMatrix::CopyFrom
 // User distance between two rows (objects): the handler sets Distance.
 using TOnCalcDistanceEvent =
     std::function<void(rtl::TObject* Sender, int32_t Row1, int32_t Row2, double& Distance)>;
+
+// The matrix norms of TMatrix::Norm.
+enum TNormType : uint8_t { ntColwise, ntRowwise, ntSpectral, ntFrobenius };
 
 // A matrix of NrOfColumns x NrOfRows doubles (each at least 1). Reads outside
 // the matrix give 0.0, writes there are ignored. Every write through SetVal
@@ -217,6 +220,91 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   // ---- checksum ----
   // Eight-lane CRC-32 of the cell bytes, column by column: 64 hex digits.
   std::string CRCofData() const;
+
+  // ---- linear algebra ----
+  // The matrix is read as NrOfRows x NrOfColumns, element (row i, column j)
+  // being cell (j, i); Self x B has Self on the left. Boolean operations
+  // return false, changing nothing, for a nil container or sizes that do not
+  // fit. Floating-point faults of the data (overflow, x/0, 0/0) raise
+  // rtl::EMathError before anything is written, except where stated. The
+  // routines that compare values (Determinant, CholeskyDecomp, Balance, the
+  // column, row and spectral norms) raise rtl::EInvalidOp for a NaN cell;
+  // the others pass NaNs on.
+
+  // Products. Each product is computed in full (sums in double, in the order
+  // of the inner index) before Result is resized and written through SetVal
+  // (OnChange per cell), so Result may even be an operand. Multiply,
+  // MultiplyTransposed, EMult and the vector Multiply then fire OnChange of
+  // this (unchanged) matrix.
+  // Result := Self x B (B.NrOfColumns x NrOfRows); needs NrOfColumns = B.NrOfRows.
+  bool Multiply(const TMatrix* B, TMatrix* Result);
+  // Result := Self x B' (B.NrOfRows x NrOfRows); needs NrOfColumns = B.NrOfColumns.
+  bool MultiplyTransposed(const TMatrix* B, TMatrix* Result);
+  // Result := Self' x B (B.NrOfColumns x NrOfColumns); needs NrOfRows = B.NrOfRows.
+  bool TransposeAndMultiply(const TMatrix* B, TMatrix* Result) const;
+  // Cell-wise product of two matrices of equal size.
+  bool EMult(const TMatrix* B, TMatrix* Result);
+  // Result := Self x Vec (NrOfRows elements); needs NrOfColumns = Vec.NrOfElem.
+  bool Multiply(const TVector* Vec, TVector* Result);
+  // Result := Self' x Vec (NrOfColumns elements); needs NrOfRows = Vec.NrOfElem.
+  bool TransposeAndMultiply(const TVector* Vec, TVector* Result) const;
+
+  // Cell-wise sum (difference) with a matrix of the same size; OnChange.
+  bool Add(const TMatrix* B);
+  bool Subtract(const TMatrix* B);
+  // Every cell times Factor (plus Value); OnChange.
+  void SMult(double Factor);
+  void SAdd(double Value);
+
+  // Result := X'X / Divisor (NrOfColumns x NrOfColumns, upper triangle
+  // computed and mirrored), written straight into Result's cells: only
+  // Result's resize events fire. One progress step per column, the abort flag
+  // tested before it: an abort returns true with Result partly filled. Mode
+  // has no effect; a column whose values fault raises before it is written.
+  bool Square(TMatrix* Result, double Divisor) const;
+  bool Square(TMatrix* Result, double Divisor, int32_t Mode) const;
+  // Inverts the cells in place by InvertArray; true for its status 0. No
+  // event; a failed inversion leaves the state InvertArray reached.
+  bool Invert();
+  // Hat := X (X'X)^-1 X' of this design matrix X. Hat is resized to NrOfRows
+  // x NrOfRows (its resize events only) and, for status 0, its cells are
+  // written directly. Status of CalcHatMatrix of the array routines (-3 for a
+  // singular X'X, -4 aborted, which leave Hat's cells alone); -1 for a nil Hat.
+  int32_t CalcHatMatrix(TMatrix* Hat) const;
+
+  // Product of U's diagonal of an LU decomposition with partial pivoting
+  // (the sign of the row exchanges included); 0 for a non-square matrix.
+  double Determinant() const;
+  // A = L U with L unit lower triangular and U upper triangular, no row
+  // exchanges. False for a non-square matrix, a nil L or U, or a matrix that
+  // has no such decomposition (a zero pivot above a non-zero cell). On
+  // success L and U are resized to n x n and filled through CopyFromArray.
+  bool LUdecomposition(TMatrix* L, TMatrix* U) const;
+  // A = L L' of a symmetric positive-definite matrix, read from its lower
+  // triangle. On success the strict upper triangle of this matrix holds the
+  // factor transposed, L (resized to n x n) its lower triangle and diagonal
+  // (cells above the diagonal kept), no cell events; true. False, nothing
+  // changed, for a nil L, a non-square or a not positive-definite matrix.
+  bool CholeskyDecomp(TMatrix* L);
+
+  // ntColwise / ntRowwise: the largest column (row) sum of absolute values;
+  // ntSpectral: the largest singular value (EOrvoMatrixError "near singular
+  // covariance matrix" when the decomposition does not converge);
+  // ntFrobenius: the root of the sum of squares. Another value gives 0.
+  double Norm(TNormType NormType) const;
+  // Sum of the diagonal of a square matrix; 0 otherwise.
+  double Trace() const;
+  // Diagonal similarity scaling of a square matrix until no factor of a sweep
+  // exceeds Precision (clamped to 1.000001..1.05); true when that took fewer
+  // than 100 sweeps. Rows or columns without off-diagonal mass are skipped.
+  // No event.
+  bool Balance(double Precision);
+  // Differences of order Order (1..10) down the columns (apColumns) or along
+  // the rows (apRows); the matrix shrinks by Order rows (columns). Status 0
+  // (OnChange, OnResize, then both once more); -1 an order outside 1..10 or
+  // an unknown direction; -2 not more rows (columns) than Order.
+  int32_t Diff(int32_t Order, TApplyColRow Direction);
+  // ---- end of linear algebra ----
 
  private:
   size_t CellIndex(int32_t Col, int32_t Row) const noexcept {
