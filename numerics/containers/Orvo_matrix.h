@@ -294,6 +294,7 @@ using TOnReadMat4DElementEvent = std::function<void(rtl::TObject* Sender, int32_
 // OnPercentDone; Clone reports through the global hooks (ProcStat,
 // MathFeedBackProc) without testing the abort flag. TMat4D has no sorts:
 // the OnSortExchange it carries with the other containers' events never fires.
+// Implementation: Orvo_mat4d.cpp (progress helpers in Orvo_mat4d_internal.h).
 class TMat4D : public rtl::TComponent, public detail::TContainerEvents<TMat4D> {
   RTL_DECLARE_CLASS(TMat4D)
 
@@ -455,16 +456,17 @@ class TMat4D : public rtl::TComponent, public detail::TContainerEvents<TMat4D> {
   int32_t FNrOfRows = 1;
   int32_t FNrOfLayers = 1;
   int32_t FNrOfTSlots = 1;
-  // Counts announced by a cell record and applied at its first cell; state of
-  // the record reader, never copied.
-  int32_t FPendingColumns = 0;
-  int32_t FPendingRows = 0;
-  int32_t FPendingLayers = 0;
-  int32_t FPendingTSlots = 0;
+  // Counts announced by a cell record and applied at its first cell, and the
+  // record reader's first-cell flag; state of the record reader (which is
+  // not built yet), never copied.
+  [[maybe_unused]] int32_t FPendingColumns = 0;
+  [[maybe_unused]] int32_t FPendingRows = 0;
+  [[maybe_unused]] int32_t FPendingLayers = 0;
+  [[maybe_unused]] int32_t FPendingTSlots = 0;
   std::string FDataID;
   // Time slot first: cell (c, r, l, t) at CellIndex(c, r, l, t).
   std::vector<double> FCells;
-  bool FResizeAtFirstCell = false;
+  [[maybe_unused]] bool FResizeAtFirstCell = false;
 };
 
 // ===================================================================== end of TMat4D
