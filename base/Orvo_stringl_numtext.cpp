@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/Orvo_stringl.h"
+#include "base/Orvo_stringl_internal.h"
 #include "base/Orvo_univconst.h"
 
 namespace orvo {
@@ -234,23 +235,7 @@ std::string TimeString(double Seconds, uint8_t Format) {
 
 namespace {
 
-template <class T, class ElemText>
-std::string ParList(std::span<const T> data, bool trailingComma, int32_t maxCount, bool brackets,
-                    ElemText elemText) {
-  std::string s = brackets ? "[" : "";
-  const size_t count = data.size();
-  const size_t n = (maxCount > 0 && static_cast<size_t>(maxCount) < count) ? static_cast<size_t>(maxCount) : count;
-  if (n == 0) s += ',';
-  for (size_t i = 0; i < n; ++i) {
-    s += elemText(data[i]);
-    s += ',';
-  }
-  if (n < count) s += "...,";
-  if (brackets) s.back() = ']';
-  else s.pop_back();
-  if (trailingComma) s += ',';
-  return s;
-}
+using detail::ParList;
 
 std::string IntText(int32_t v) { return rtl::IntToStr(v); }
 template <class B>

@@ -81,7 +81,10 @@ int32_t Random(int32_t n) {
 }
 
 void Randomize() {
-  const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+  // Nanoseconds: two reseeds microseconds apart must still give different seeds.
+  const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
   RandSeed = static_cast<int32_t>(static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(ticks >> 32));
 }
 

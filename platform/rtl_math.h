@@ -26,13 +26,31 @@ long double Frac(long double x);
 // guard (which clears the IEEE flags) and calls Check() where the fault must
 // surface: division by zero raises EZeroDivide, overflow EOverflow, an invalid
 // operation EInvalidOp. Underflow and inexact results are ignored.
+//
+// The guard saves the caller's flags on entry and puts them back when it is
+// closed, so guards nest: an inner routine's own faults (reported or raised
+// by it) never reach an outer guard, and the outer guard's pending faults
+// survive the inner one.
 class TFPGuard {
  public:
-  TFPGuard() noexcept { std::feclearexcept(FE_ALL_EXCEPT); }
+  TFPGuard() noexcept {
+    std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
+  ~TFPGuard() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
   TFPGuard(const TFPGuard&) = delete;
   TFPGuard& operator=(const TFPGuard&) = delete;
   // Raises for the flags set since the guard was opened (or last checked).
   void Check() const;
+  // Tells, without raising or clearing, whether a division by zero, an
+  // overflow or an invalid operation happened since the guard was opened.
+  // For routines that report such faults by a status instead.
+  bool Faulted() const noexcept {
+    return std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID) != 0;
+  }
+
+ private:
+  std::fexcept_t saved_{};
 };
 // Raises for the fault flags currently set (and clears them).
 void CheckFPFlags();

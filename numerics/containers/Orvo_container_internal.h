@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "base/Orvo_orvobase.h"
+#include "numerics/elementary/Orvo_math1.h"
 #include "platform/rtl_classes.h"
 #include "platform/rtl_math.h"
 
@@ -216,6 +217,20 @@ bool DoubleHistogram(double FirstBin, double LastBin, double BinWidth, TIntArray
   MaxCnt = maxCnt;
   return true;
 }
+
+// ------------------------------------------------------------ random cell values
+
+// One value of the uniform random fills of the double containers: Low + r
+// (High - Low), r a fresh draw of the run-time generator, formed in extended
+// precision and rounded once. Each container draws its cells in its stated
+// order, so equal seeds give equal sequences across the containers.
+inline double RandomUniformValue(double Low, double High) {
+  const long double low = Low;
+  return static_cast<double>(low + rtl::Random() * (static_cast<long double>(High) - low));
+}
+
+// One value of the Gaussian random fills: g StdDev + Mean, g from GRandom.
+inline double RandomGaussValue(double Mean, double StdDev) { return GRandom() * StdDev + Mean; }
 
 // ---------------------------------------------------------------- data checksum
 

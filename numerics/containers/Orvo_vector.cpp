@@ -119,9 +119,7 @@ void TVector::FillSerial(double FirstValue, double Increment) {
 void TVector::FillRandomUniform(double RangeLow, double RangeHigh) {
   TDoubleArray data = detail::BuildOrRaise<EOrvoVectorError>(*this, kNoMemoryOnHeap, [&] { return FData; });
   rtl::TFPGuard guard;
-  const long double low = RangeLow;
-  const long double span = static_cast<long double>(RangeHigh) - low;
-  for (double& x : data) x = static_cast<double>(low + rtl::Random() * span);
+  for (double& x : data) x = detail::RandomUniformValue(RangeLow, RangeHigh);
   guard.Check();
   FData = std::move(data);
   Changed();
@@ -130,7 +128,7 @@ void TVector::FillRandomUniform(double RangeLow, double RangeHigh) {
 void TVector::FillRandomGauss(double Mean, double StdDev) {
   TDoubleArray data = detail::BuildOrRaise<EOrvoVectorError>(*this, kNoMemoryOnHeap, [&] { return FData; });
   rtl::TFPGuard guard;
-  for (double& x : data) x = GRandom() * StdDev + Mean;
+  for (double& x : data) x = detail::RandomGaussValue(Mean, StdDev);
   guard.Check();
   FData = std::move(data);
   Changed();

@@ -2,35 +2,21 @@
 // runs each module's start-up work in module order when the library loads
 // (always after fundora_rt's, which it links against), and the shut-down work
 // in reverse order when it unloads.
-#include <iterator>
-
+#include "base/Orvo_module_list_internal.h"
 #include "numerics/elementary/Orvo_calcora_startup_internal.h"
 
 namespace orvo::detail {
 namespace {
-
-struct ModuleStep {
-  void (*startup)();
-  void (*shutdown)();
-};
 
 // Orvo_math1, Orvo_complex, Orvo_openarrays, Orvo_vector, Orvo_matrix,
 // Orvo_datatable, Orvo_statis, Orvo_math2, Orvo_fourier, Orvo_wavelet,
 // Orvo_membl, Orvo_sline, Orvo_kohonen.
 constexpr ModuleStep kModules[] = {
     {Math1Startup, Math1Shutdown},
+    {ComplexStartup, ComplexShutdown},
 };
 
-struct CalcoraLibrary {
-  CalcoraLibrary() {
-    for (const ModuleStep& m : kModules) m.startup();
-  }
-  ~CalcoraLibrary() {
-    for (auto it = std::rbegin(kModules); it != std::rend(kModules); ++it) it->shutdown();
-  }
-};
-
-const CalcoraLibrary library;
+const ModuleList library{kModules};
 
 }  // namespace
 }  // namespace orvo::detail

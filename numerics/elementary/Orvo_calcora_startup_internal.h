@@ -9,4 +9,8 @@ namespace orvo::detail {
 void Math1Startup();
 void Math1Shutdown();
 
+// Orvo_complex: sets CpxNearZero to 1e-15.
+void ComplexStartup();
+void ComplexShutdown();
+
 }  // namespace orvo::detail

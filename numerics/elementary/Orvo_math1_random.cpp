@@ -35,7 +35,8 @@ double CRandom(double Location, double Scale) {
   rtl::TFPGuard guard;
   const long double u = detail::FPBarrier(rtl::Random());
   const auto t = static_cast<double>((u - 0.5L) * std::numbers::pi_v<long double>);
-  const double result = detail::FPBarrier(static_cast<double>(std::tan(static_cast<long double>(t)) * Scale + Location));
+  const long double value = std::tan(static_cast<long double>(t)) * Scale + Location;
+  const double result = detail::FPBarrier(static_cast<double>(value));
   guard.Check();
   return result;
 }
