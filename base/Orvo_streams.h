@@ -25,6 +25,7 @@
 
 #include "base/Orvo_orvobase.h"
 #include "platform/rtl_streams.h"
+#include "platform/rtl_textfile.h"
 
 namespace orvo {
 
@@ -138,6 +139,15 @@ int32_t ReadNextTagInStream(rtl::TStream& Stream, std::span<const std::string_vi
                             std::string& Attributes, std::string& Content);
 int32_t ReadNextTagInStream(rtl::TStream& Stream, std::initializer_list<std::string_view> TagList,
                             std::string& Attributes, std::string& Content);
+
+// Reads character by character from a text file open for input (otherwise
+// the run-time library's I/O error is raised). Content is collected in pieces
+// that end at ">": when the file ends before the closing tag, Content is the
+// text up to the last ">" read, and the text after it is lost.
+int32_t ReadNextTagInTextFile(rtl::TextFile& F, std::span<const std::string_view> TagList,
+                              std::string& Attributes, std::string& Content);
+int32_t ReadNextTagInTextFile(rtl::TextFile& F, std::initializer_list<std::string_view> TagList,
+                              std::string& Attributes, std::string& Content);
 
 // The value of the attribute Name (compared without regard to case) in an
 // attribute text: name=value pairs separated by blanks, the value bare or in

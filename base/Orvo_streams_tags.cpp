@@ -1,6 +1,8 @@
 // Readers of the XML-like records: the next tag of a stream or a text file
 // with its attribute text and content, and one attribute out of an
-// attribute text.
+// attribute text. Both tag readers run one algorithm over a source of
+// characters; they differ only in how they collect a content that the end of
+// the input cuts off.
 #include <string>
 
 #include "base/Orvo_streams.h"
@@ -24,6 +26,21 @@ class TStreamSource {
 
  private:
   rtl::TStream& FStream;
+};
+
+// The run-time library's text-file reading, testing the end of the file
+// before each character.
+class TTextFileSource {
+ public:
+  explicit TTextFileSource(rtl::TextFile& file) : FFile(file) {}
+  bool Next(char& c) {
+    if (rtl::Eof(FFile)) return false;
+    rtl::Read(FFile, c);
+    return true;
+  }
+
+ private:
+  rtl::TextFile& FFile;
 };
 
 // How the content of an opening tag is collected.
@@ -181,6 +198,18 @@ int32_t ReadNextTagInStream(rtl::TStream& Stream, std::initializer_list<std::str
                             std::string& Attributes, std::string& Content) {
   return ReadNextTagInStream(Stream, std::span<const std::string_view>(TagList.begin(), TagList.size()),
                              Attributes, Content);
+}
+
+int32_t ReadNextTagInTextFile(rtl::TextFile& F, std::span<const std::string_view> TagList,
+                              std::string& Attributes, std::string& Content) {
+  TTextFileSource source(F);
+  return ReadNextTag(source, TagList, Attributes, Content, cmPiecewise);
+}
+
+int32_t ReadNextTagInTextFile(rtl::TextFile& F, std::initializer_list<std::string_view> TagList,
+                              std::string& Attributes, std::string& Content) {
+  return ReadNextTagInTextFile(F, std::span<const std::string_view>(TagList.begin(), TagList.size()),
+                               Attributes, Content);
 }
 
 std::string ScanForXMLAttrib(std::string_view AttribText, std::string_view Name) {

@@ -7,14 +7,12 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "base/Orvo_univconst.h"
+#include "temp_dir_support.h"
 
 namespace {
 
@@ -31,15 +29,6 @@ struct TextStream {
 };
 
 std::string Rest(rtl::TStream& s) { return StreamAsByteString(s); }
-
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("orvo_streams_" + name)).string();
-}
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 // A stream whose reads and writes fail with the framework's exception.
 class TBrokenStream : public rtl::TStream {
@@ -407,10 +396,13 @@ TEST(CountLinesInStream, CountsLfBytesOfTheRest) {
 
 // ---------------------------------------------------------------- TMixedFStream
 
-class MixedFile : public ::testing::Test {
+class MixedFile : public orvo_test::TempDirTest {
  protected:
-  void TearDown() override { std::filesystem::remove(path); }
-  std::string path = TempPath("mixed.bin");
+  void SetUp() override {
+    TempDirTest::SetUp();
+    path = Path("mixed.bin");
+  }
+  std::string path;
 };
 
 TEST_F(MixedFile, WritesValuesAndLinesThatReadBack) {
@@ -428,7 +420,7 @@ TEST_F(MixedFile, WritesValuesAndLinesThatReadBack) {
   const std::string expected = std::string("\x05\0\0\0", 4) + "a\tb c\r\n" +
                                std::string("\0\0\0\0\0\0\xC0\xBF", 8) + "\xFE" + "12 -3.5e2;" +
                                std::string("\0\0\0\0\0\0\0\x80\x00\x40", 10) + "last\r\n";
-  EXPECT_EQ(FileBytes(path), expected);
+  EXPECT_EQ(ReadBytes(path), expected);
 
   TMixedFStream f(path, rtl::fmOpenRead);
   bool failed = true;
@@ -490,8 +482,8 @@ TEST_F(MixedFile, CountedLinesAsTheLearnersModelFileUsesThem) {
 }
 
 TEST_F(MixedFile, OpenFailuresRaiseTheFrameworksException) {
-  EXPECT_THROW(TMixedFStream(TempPath("missing.bin"), rtl::fmOpenRead), rtl::EFOpenError);
-  const std::string inMissingDir = TempPath("no_such_dir") + "/file.bin";
+  EXPECT_THROW(TMixedFStream(Path("missing.bin"), rtl::fmOpenRead), rtl::EFOpenError);
+  const std::string inMissingDir = Path("no_such_dir") + "/file.bin";
   EXPECT_THROW(TMixedFStream(inMissingDir, rtl::fmCreate), rtl::EFCreateError);
   try {
     TMixedFStream f(inMissingDir, rtl::fmCreate);

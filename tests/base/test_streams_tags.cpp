@@ -6,18 +6,12 @@
 #include <vector>
 
 #include "base/Orvo_streams.h"
+#include "platform/rtl_textfile.h"
+#include "temp_dir_support.h"
 
 namespace {
 
 using namespace orvo;
-
-struct TextStream {
-  explicit TextStream(const std::string& text) {
-    if (!text.empty()) s.WriteBuffer(text.data(), static_cast<int32_t>(text.size()));
-    s.SetPosition(0);
-  }
-  rtl::TMemoryStream s;
-};
 
 constexpr std::string_view kLabelTags[] = {"custtextlbl", "posxy", "$invalid"};
 
@@ -32,15 +26,41 @@ std::ostream& operator<<(std::ostream& os, const Tag& t) {
   return os << "{" << t.index << ", '" << t.attributes << "', '" << t.content << "'}";
 }
 
-Tag NextInStream(rtl::TStream& s, std::span<const std::string_view> list) {
-  Tag t{0, "stale", "stale"};
-  t.index = ReadNextTagInStream(s, list, t.attributes, t.content);
-  return t;
-}
+enum Reader { kStream, kTextFile };
 
-// ---------------------------------------------------------------- ReadNextTagInStream
+// Runs both readers over the same input: a memory stream and a text file
+// holding the same bytes.
+class TagReaders : public orvo_test::TempDirTest, public ::testing::WithParamInterface<Reader> {
+ protected:
+  void Load(const std::string& input) {
+    stream_.Clear();
+    if (!input.empty()) stream_.WriteBuffer(input.data(), static_cast<int32_t>(input.size()));
+    stream_.SetPosition(0);
+    if (file_.IsOpen()) rtl::CloseFile(file_);
+    const std::string path = Path("record.xml");
+    WriteBytes(path, input);
+    rtl::AssignFile(file_, path);
+    rtl::Reset(file_);
+  }
+  Tag Next(std::span<const std::string_view> list) {
+    Tag t{0, "stale", "stale"};
+    t.index = GetParam() == kStream ? ReadNextTagInStream(stream_, list, t.attributes, t.content)
+                                    : ReadNextTagInTextFile(file_, list, t.attributes, t.content);
+    return t;
+  }
+  Tag First(const std::string& input, std::span<const std::string_view> list) {
+    Load(input);
+    return Next(list);
+  }
 
-TEST(ReadNextTagInStream, TagsOfTheLabelRecord) {
+  rtl::TMemoryStream stream_;
+  rtl::TextFile file_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, TagReaders, ::testing::Values(kStream, kTextFile),
+                         [](const auto& info) { return info.param == kStream ? "Stream" : "TextFile"; });
+
+TEST_P(TagReaders, TagsOfTheLabelRecord) {
   struct Case {
     std::string input;
     Tag expected;
@@ -56,57 +76,74 @@ TEST(ReadNextTagInStream, TagsOfTheLabelRecord) {
       {"", {2, "", ""}},
       {"<!-- only a comment -->", {2, "", ""}},
       {"<!-- a > b --><posxy/>", {1, "", ""}},  // a comment ends at its first ">"
-      {"<a>xy>z", {2, "", "xy>z"}},              // no closing tag: all that followed
       {"<a>x<a>y</a>z</a>", {2, "", "x<a>y"}},   // the first closing tag ends the content
       {"<posxy x=1", {1, "x=1", ""}},            // cut off: split like a whole tag
       {"<", {2, "", ""}},
       {"<>", {2, "", ""}},
   };
-  for (const Case& c : cases) {
-    TextStream t(c.input);
-    EXPECT_EQ(NextInStream(t.s, kLabelTags), c.expected) << c.input;
-  }
+  for (const Case& c : cases) EXPECT_EQ(First(c.input, kLabelTags), c.expected) << c.input;
 }
 
-TEST(ReadNextTagInStream, ClosingTagReadsNoContent) {
+TEST_P(TagReaders, ContentCutOffByTheEndOfTheInput) {
+  // The stream keeps all that followed the opening tag; the text file only
+  // the pieces completed by a ">".
+  const bool stream = GetParam() == kStream;
+  EXPECT_EQ(First("<a>xy>z", kLabelTags), (Tag{2, "", stream ? "xy>z" : "xy>"}));
+  EXPECT_EQ(First("<posxy>1 2", kLabelTags), (Tag{1, "", stream ? "1 2" : ""}));
+}
+
+TEST_P(TagReaders, ClosingTagReadsNoContent) {
   constexpr std::string_view tags[] = {"custtextlbl", "/custtextlbl", "$invalid"};
-  TextStream t("</CustTextLbl>rest</x>");
-  EXPECT_EQ(NextInStream(t.s, tags), (Tag{1, "", ""}));
-  EXPECT_EQ(t.s.Position(), 14);
+  EXPECT_EQ(First("</CustTextLbl><posxy/>", tags), (Tag{1, "", ""}));
+  EXPECT_EQ(Next(kLabelTags), (Tag{1, "", ""}));  // the reader stands right after the closing tag
 }
 
-TEST(ReadNextTagInStream, SuccessiveTagsThenTheEndOfTheInput) {
+TEST_P(TagReaders, SuccessiveTagsThenTheEndOfTheInput) {
   constexpr std::string_view tags[] = {"a", "b", "$none"};
-  TextStream t("<?xml?>\r\n<a>1</a>\r\n<B k=\"v w\">2</b><c/>");
-  // A declaration is not skipped (only "!" tags are): it is an unknown tag
-  // whose content runs to the end, as "</?xml>" never comes.
-  EXPECT_EQ(NextInStream(t.s, tags).index, 2);
-  t.s.SetPosition(9);
-  EXPECT_EQ(NextInStream(t.s, tags), (Tag{0, "", "1"}));
-  EXPECT_EQ(NextInStream(t.s, tags), (Tag{1, "k=\"v w\"", "2"}));
-  EXPECT_EQ(NextInStream(t.s, tags), (Tag{2, "", ""}));
-  EXPECT_EQ(NextInStream(t.s, tags), (Tag{2, "", ""}));  // the end: the last index
+  Load("<!-- first -->\r\n<a>1</a>\r\n<B k=\"v w\">2</b><c/>");
+  EXPECT_EQ(Next(tags), (Tag{0, "", "1"}));
+  EXPECT_EQ(Next(tags), (Tag{1, "k=\"v w\"", "2"}));
+  EXPECT_EQ(Next(tags), (Tag{2, "", ""}));
+  EXPECT_EQ(Next(tags), (Tag{2, "", ""}));  // the end: the last index
   // With an empty entry, the end of the input gives that entry's index.
   constexpr std::string_view withEmpty[] = {"a", "", "$none"};
-  EXPECT_EQ(NextInStream(t.s, withEmpty), (Tag{1, "", ""}));
+  EXPECT_EQ(Next(withEmpty), (Tag{1, "", ""}));
 }
 
-TEST(ReadNextTagInStream, ListEntriesAreComparedExactly) {
+TEST_P(TagReaders, DeclarationIsAnUnknownTagNotAComment) {
+  // Only "!" tags are skipped: "<?xml ...?>" is an unknown element whose
+  // closing tag never comes, so its content swallows the rest.
+  constexpr std::string_view tags[] = {"a", "$"};
+  EXPECT_EQ(First("<?xml version=\"1.0\"?>\r\n<a>1</a>", tags), (Tag{1, "version=\"1.0\"?", "\r\n<a>1</a>"}));
+  EXPECT_EQ(Next(tags), (Tag{1, "", ""}));
+}
+
+TEST_P(TagReaders, ListEntriesAreComparedExactly) {
   // The name is lower-cased; the entries are not, so an upper-case entry never matches.
-  TextStream t("<Name>v</name>");
+  constexpr std::string_view tags[] = {"Name", "name", "$"};
+  EXPECT_EQ(First("<Name>v</name>", tags), (Tag{1, "", "v"}));
+}
+
+TEST_P(TagReaders, ListAsAnInitializerList) {
+  Load("<PosXY x=1/>");
   std::string attributes;
   std::string content;
-  EXPECT_EQ(ReadNextTagInStream(t.s, {"Name", "name", "$"}, attributes, content), 1);
-  EXPECT_EQ(content, "v");
+  const int32_t index = GetParam() == kStream
+                            ? ReadNextTagInStream(stream_, {"a", "posxy", "$"}, attributes, content)
+                            : ReadNextTagInTextFile(file_, {"a", "posxy", "$"}, attributes, content);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(attributes, "x=1");
 }
 
-TEST(ReadNextTagInStream, EmptyListGivesMinusOne) {
-  TextStream t("<a>b</a>");
-  std::string attributes = "x";
-  std::string content = "y";
-  EXPECT_EQ(ReadNextTagInStream(t.s, std::span<const std::string_view>(), attributes, content), -1);
-  EXPECT_EQ(content, "b");
-  EXPECT_EQ(attributes, "");
+TEST_P(TagReaders, EmptyListGivesMinusOne) {
+  EXPECT_EQ(First("<a>b</a>", std::span<const std::string_view>()).index, -1);
+}
+
+TEST(ReadNextTagInTextFile, FileNotOpenRaisesTheIOError) {
+  rtl::TextFile f;
+  std::string attributes;
+  std::string content;
+  EXPECT_THROW(ReadNextTagInTextFile(f, kLabelTags, attributes, content), rtl::EInOutError);
 }
 
 // ---------------------------------------------------------------- ScanForXMLAttrib

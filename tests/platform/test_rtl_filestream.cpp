@@ -2,33 +2,28 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/rtl_streams.h"
+#include "temp_dir_support.h"
 
 namespace {
 
-class FileStream : public ::testing::Test {
+class FileStream : public orvo_test::TempDirTest {
  protected:
-  void TearDown() override { std::filesystem::remove(path); }
-
-  void Put(const std::string& content) {
-    std::ofstream f(path, std::ios::binary);
-    f << content;
+  void SetUp() override {
+    TempDirTest::SetUp();
+    path = Path("stream.bin");
   }
-  std::string Get() {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
+  void Put(const std::string& content) { WriteBytes(path, content); }
+  std::string Get() { return ReadBytes(path); }
   static std::string ReadAll(rtl::TStream& s) {
     std::string out(static_cast<size_t>(s.Size() - s.Position()), '\0');
     s.ReadBuffer(out.data(), static_cast<int32_t>(out.size()));
     return out;
   }
 
-  std::string path = (std::filesystem::temp_directory_path() / "orvo_rtl_filestream.bin").string();
+  std::string path;
 };
 
 TEST_F(FileStream, CreateEmptiesAnExistingFileAndReadsWhatItWrote) {
