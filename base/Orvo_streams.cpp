@@ -117,12 +117,18 @@ bool ReadByteOf(rtl::TStream& stream, uint8_t& b) { return stream.Read(&b, 1) ==
 // Whether byte b, read after prev, completes a line end of the mode.
 bool EndsLine(int32_t mode, uint8_t b, uint8_t prev) {
   switch (mode) {
-    case 0: return b == kLF;
-    case 1: return b == kCR;
-    case 2: return b == kLF || b == kCR;
-    case 3: return b == kCR && prev == kLF;
-    case 4: return b == kLF && prev == kCR;
-    default: return false;
+    case 0:
+      return b == kLF;
+    case 1:
+      return b == kCR;
+    case 2:
+      return b == kLF || b == kCR;
+    case 3:
+      return b == kCR && prev == kLF;
+    case 4:
+      return b == kLF && prev == kCR;
+    default:
+      return false;
   }
 }
 
@@ -147,7 +153,9 @@ void WriteLnStream(rtl::TStream& Stream, std::string_view Text) {
   WriteStringStream(Stream, "\r\n");
 }
 
-void WriteExtendedToStream(rtl::TStream& Stream, long double Value) { WriteRaw(Stream, EncodeExtended(Value)); }
+void WriteExtendedToStream(rtl::TStream& Stream, long double Value) {
+  WriteRaw(Stream, EncodeExtended(Value));
+}
 
 void WriteDoubleToStream(rtl::TStream& Stream, double Value) {
   WriteRaw(Stream, LittleEndian<8>(std::bit_cast<uint64_t>(Value)));
@@ -226,14 +234,14 @@ double ScanStreamFPNum(rtl::TStream& Stream, bool AllowExp, int32_t DecPMode) {
   constexpr int kDone = 9, kFailed = -1, kExpOrDone = -2;
   // Next state by current state (1..8) and character class.
   static constexpr int kNext[8][6] = {
-      {4, 2, 1, 3, kFailed, kFailed},               // 1 start, skipping white space
-      {4, kFailed, kFailed, 3, kFailed, kFailed},   // 2 after the sign
-      {4, kDone, kDone, 3, kExpOrDone, kDone},      // 3 integer digits
-      {kFailed, kDone, kDone, 5, kExpOrDone, kDone},  // 4 just after the separator
-      {kFailed, kDone, kDone, 5, kExpOrDone, kDone},  // 5 fraction digits
-      {kFailed, 7, kFailed, 8, kFailed, kFailed},   // 6 after E
+      {4, 2, 1, 3, kFailed, kFailed},                    // 1 start, skipping white space
+      {4, kFailed, kFailed, 3, kFailed, kFailed},        // 2 after the sign
+      {4, kDone, kDone, 3, kExpOrDone, kDone},           // 3 integer digits
+      {kFailed, kDone, kDone, 5, kExpOrDone, kDone},     // 4 just after the separator
+      {kFailed, kDone, kDone, 5, kExpOrDone, kDone},     // 5 fraction digits
+      {kFailed, 7, kFailed, 8, kFailed, kFailed},        // 6 after E
       {kFailed, kFailed, kFailed, 8, kFailed, kFailed},  // 7 after the exponent's sign
-      {kDone, kDone, kDone, 8, kDone, kDone},       // 8 exponent digits
+      {kDone, kDone, kDone, 8, kDone, kDone},            // 8 exponent digits
   };
   const bool dot = DecPMode == dsDot || DecPMode == dsBoth;
   const bool comma = DecPMode == dsComma || DecPMode == dsBoth;
@@ -244,11 +252,16 @@ double ScanStreamFPNum(rtl::TStream& Stream, bool AllowExp, int32_t DecPMode) {
     uint8_t b = 0;
     const char c = ReadByteOf(Stream, b) ? rtl::UpCase(static_cast<char>(b)) : 'Z';
     Class k = kOther;
-    if ((c == '.' && dot) || (c == ',' && comma)) k = kSep;
-    else if (c == '+' || c == '-') k = kSign;
-    else if (c == '\t' || c == '\n' || c == '\r' || c == ' ') k = kWhite;
-    else if (c >= '0' && c <= '9') k = kDigit;
-    else if (c == 'E') k = kExp;
+    if ((c == '.' && dot) || (c == ',' && comma))
+      k = kSep;
+    else if (c == '+' || c == '-')
+      k = kSign;
+    else if (c == '\t' || c == '\n' || c == '\r' || c == ' ')
+      k = kWhite;
+    else if (c >= '0' && c <= '9')
+      k = kDigit;
+    else if (c == 'E')
+      k = kExp;
     int next = kNext[state - 1][k];
     if (next == kExpOrDone) next = AllowExp ? 6 : kDone;
     if (next != kDone && next != kFailed && static_cast<uint8_t>(c) > 32 && keptExponent <= 4200) {

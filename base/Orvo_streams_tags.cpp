@@ -167,8 +167,10 @@ int32_t ParseXMLAttribList(std::string_view text, std::size_t& pos, std::string&
         }
         break;
       case stQuoted:
-        if (c == '"') ended = true;
-        else value += c;
+        if (c == '"')
+          ended = true;
+        else
+          value += c;
         break;
       case stBare:
         if (c == ' ' || c == '"') {

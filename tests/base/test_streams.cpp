@@ -48,13 +48,12 @@ TEST(RawValues, LittleEndianLayouts) {
   WriteSingleToStream(s, 1.0f);
   WriteLongintToStream(s, -2);
   WriteLongintToStream(s, 0x12345678);
-  const Bytes expected = {
-      0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F,     // 1.0 extended
-      0, 0, 0, 0, 0, 0, 0, 0xA0, 0x00, 0xC0,     // -2.5 extended
-      0, 0, 0, 0, 0, 0, 0xF0, 0x3F,              // 1.0 double
-      0, 0, 0x80, 0x3F,                          // 1.0 single
-      0xFE, 0xFF, 0xFF, 0xFF,                    // -2
-      0x78, 0x56, 0x34, 0x12};
+  const Bytes expected = {0,    0,    0,    0,    0, 0, 0,    0x80, 0xFF, 0x3F,  // 1.0 extended
+                          0,    0,    0,    0,    0, 0, 0,    0xA0, 0x00, 0xC0,  // -2.5 extended
+                          0,    0,    0,    0,    0, 0, 0xF0, 0x3F,              // 1.0 double
+                          0,    0,    0x80, 0x3F,                                // 1.0 single
+                          0xFE, 0xFF, 0xFF, 0xFF,                                // -2
+                          0x78, 0x56, 0x34, 0x12};
   EXPECT_EQ(s.Bytes(), expected);
 }
 
@@ -94,8 +93,9 @@ TEST(RawValues, ExtendedSpecialEncodings) {
 // bytes written must be its first ten bytes, and reading gives them back.
 TEST(RawValues, ExtendedMatchesTheHostsX87Bytes) {
   if constexpr (std::endian::native != std::endian::little) GTEST_SKIP();
-  const long double values[] = {3.14159265358979323846L, -1e-4940L, 1e4900L, uc_MaxExtended,
-                                uc_MinExtended, 0.1L, -123456789.0123456789L, 1.0L / 3.0L};
+  const long double values[] = {3.14159265358979323846L, -1e-4940L,      1e4900L,
+                                uc_MaxExtended,          uc_MinExtended, 0.1L,
+                                -123456789.0123456789L,  1.0L / 3.0L};
   for (const long double v : values) {
     uint8_t host[sizeof(long double)] = {};
     std::memcpy(host, &v, sizeof v);
@@ -212,13 +212,18 @@ TEST(ReadLnStream, LinesOfEachMode) {
   };
   const Case cases[] = {
       {"ab\r\ncd", 0, {"ab", "cd"}},
-      {"ab\r\ncd", 1, {"ab", "\ncd"}},       // the last line keeps its line-end bytes
-      {"ab\r\ncd", 2, {"ab", "", "cd"}},     // the LF alone is an empty line
+      {"ab\r\ncd", 1, {"ab", "\ncd"}},    // the last line keeps its line-end bytes
+      {"ab\r\ncd", 2, {"ab", "", "cd"}},  // the LF alone is an empty line
       {"ab\n\rcd\n", 3, {"ab", "cd\n"}},
-      {"a\rb\r\nc", 4, {"a\rb", "c"}},       // a CR alone does not end a line
+      {"a\rb\r\nc", 4, {"a\rb", "c"}},        // a CR alone does not end a line
       {"ab\r\ncd\r\n", 7, {"ab\r\ncd\r\n"}},  // never ends: read whole, nothing stripped
-      {"x\n\r\n", 4, {"x\n", ""}},           // at most two line-end characters go
-      {"a\tb\x01" "c\n", 0, {"a\tb\x01" "c", ""}},
+      {"x\n\r\n", 4, {"x\n", ""}},            // at most two line-end characters go
+      {"a\tb\x01"
+       "c\n",
+       0,
+       {"a\tb\x01"
+        "c",
+        ""}},
   };
   for (const Case& c : cases) {
     TextStream t(c.text);
@@ -238,8 +243,8 @@ TEST(ScanStreamDecimal, ValuesAndWhatIsConsumed) {
     int64_t position;  // after the scan
   };
   const Case cases[] = {
-      {"  -0042x", -42, 8},        // the x is consumed
-      {"\t5", 0, 1},                // TAB is not skipped: it ends the number
+      {"  -0042x", -42, 8},  // the x is consumed
+      {"\t5", 0, 1},         // TAB is not skipped: it ends the number
       {"\r\n +17 9", 17, 7},
       {"+", 0, 1},
       {"", 0, 0},
@@ -271,28 +276,28 @@ TEST(ScanStreamFPNum, ValuesAndWhatIsConsumed) {
       {" 1,5e3;", true, 3, 1500.0, 7},  // the semicolon is consumed
       {" 1,5e3;", false, 3, 1.5, 5},    // the e ends the number and is consumed
       {"5.", false, 1, 5.0, 2},
-      {"- 3", true, 1, 0.0, 2},         // sign, then white space: failed
-      {"1.75E308", true, 1, maxD, 8},   // clamped to 1.7e308
+      {"- 3", true, 1, 0.0, 2},        // sign, then white space: failed
+      {"1.75E308", true, 1, maxD, 8},  // clamped to 1.7e308
       {"-1E5000 ", true, 1, -maxD, 8},
       {"1E-5000 ", true, 1, 0.0, 8},
-      {"2.5", true, 0, 2.0, 2},         // mode 0 has no separator: the point ends it
+      {"2.5", true, 0, 2.0, 2},  // mode 0 has no separator: the point ends it
       {"2,5", true, 1, 2.0, 2},
       {"2.5", true, 2, 2.0, 2},
       {"\t\r\n -0.25x", true, 3, -0.25, 10},
       {".5 ", true, 1, 0.5, 3},
-      {"+.e2 ", true, 1, 0.0, 5},        // no digit at all
+      {"+.e2 ", true, 1, 0.0, 5},  // no digit at all
       {"7.e2 ", true, 1, 700.0, 5},
       {"1e+02x", true, 1, 100.0, 6},
       {"1E0000000000000000000002;", true, 1, 100.0, 25},
-      {"1E", true, 1, 0.0, 2},           // the input ends after E: failed
+      {"1E", true, 1, 0.0, 2},  // the input ends after E: failed
       {"1E;", true, 1, 0.0, 3},
       {"1e-x", true, 1, 0.0, 4},
       {"E5", true, 1, 0.0, 1},
       {"", true, 1, 0.0, 0},
       {"x", true, 1, 0.0, 1},
-      {"12-3", true, 1, 12.0, 3},        // a sign after digits ends the number
-      {"1..5", true, 3, 0.0, 3},         // a second separator fails right after the point...
-      {"1.5,", true, 3, 0.0, 4},         // ...and in the fraction
+      {"12-3", true, 1, 12.0, 3},  // a sign after digits ends the number
+      {"1..5", true, 3, 0.0, 3},   // a second separator fails right after the point...
+      {"1.5,", true, 3, 0.0, 4},   // ...and in the fraction
   };
   for (const Case& c : cases) {
     TextStream t(c.text);
@@ -448,12 +453,14 @@ TEST_F(MixedFile, WritesValuesAndLinesThatReadBack) {
 TEST_F(MixedFile, ReadLnKeepsTabAndDropsOtherControlCharacters) {
   {
     TMixedFStream f(path, rtl::fmCreate);
-    f.Write("a\tb\rc\x01" "d\nab\r\ncd\r\nx\ry\n");
+    f.Write(
+        "a\tb\rc\x01"
+        "d\nab\r\ncd\r\nx\ry\n");
   }
   TMixedFStream f(path, rtl::fmOpenRead);
   EXPECT_EQ(f.ReadLn(0), "a\tbcd");  // the CR inside the line is dropped
   EXPECT_EQ(f.ReadLn(2), "ab");
-  EXPECT_EQ(f.ReadLn(2), "");        // the LF of CR LF alone
+  EXPECT_EQ(f.ReadLn(2), "");  // the LF of CR LF alone
   EXPECT_EQ(f.ReadLn(2), "cd");
   // Mode 4 from the LF that the mode-2 read left: no CR precedes it within
   // this call, and the CR of "x" CR "y" LF is not adjacent to the LF, so the

@@ -76,8 +76,8 @@ TEST_P(TagReaders, TagsOfTheLabelRecord) {
       {"", {2, "", ""}},
       {"<!-- only a comment -->", {2, "", ""}},
       {"<!-- a > b --><posxy/>", {1, "", ""}},  // a comment ends at its first ">"
-      {"<a>x<a>y</a>z</a>", {2, "", "x<a>y"}},   // the first closing tag ends the content
-      {"<posxy x=1", {1, "x=1", ""}},            // cut off: split like a whole tag
+      {"<a>x<a>y</a>z</a>", {2, "", "x<a>y"}},  // the first closing tag ends the content
+      {"<posxy x=1", {1, "x=1", ""}},           // cut off: split like a whole tag
       {"<", {2, "", ""}},
       {"<>", {2, "", ""}},
   };
@@ -165,18 +165,19 @@ TEST(ScanForXMLAttrib, ValuesByName) {
       {"a b=2", "b", ""},
       {"", "a", ""},
       {"  x =  5 ", "x", "5"},
-      {"x\"y=1 z=2", "z", ""},        // a quote inside a name
-      {"a=1=2 b=3", "b", ""},         // an "=" inside a bare value
-      {"a=1\tb=2", "b", ""},          // TAB does not separate attributes
+      {"x\"y=1 z=2", "z", ""},                // a quote inside a name
+      {"a=1=2 b=3", "b", ""},                 // an "=" inside a bare value
+      {"a=1\tb=2", "b", ""},                  // TAB does not separate attributes
       {"v=\"open value", "v", "open value"},  // unterminated quote: up to the end
       {"v=\"\" w=1", "v", ""},
       {"v=\"\" w=1", "w", "1"},
       {"p=\"a=b\"", "p", "a=b"},
-      {"x=1 x=2", "x", "1"},          // the first of equal names
+      {"x=1 x=2", "x", "1"},  // the first of equal names
       {"k=v", "", ""},
       {"novalue", "novalue", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ScanForXMLAttrib(c.text, c.name), c.value) << c.text << " / " << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(ScanForXMLAttrib(c.text, c.name), c.value) << c.text << " / " << c.name;
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(FileStream, CreateEmptiesAnExistingFileAndReadsWhatItWrote) {
   s.SetPosition(0);
   s.WriteBuffer("J", 1);  // overwrite in place after a read
   char c = 0;
-  s.ReadBuffer(&c, 1);    // and read straight after a write
+  s.ReadBuffer(&c, 1);  // and read straight after a write
   EXPECT_EQ(c, 'e');
   s.Seek(0, rtl::soEnd);
   s.WriteBuffer("!", 1);
