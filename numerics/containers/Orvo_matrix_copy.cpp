@@ -197,6 +197,27 @@ void TMatrix::CopyFrom(const TMatrix* Source, int32_t LoCol, int32_t LoRow, int3
       DestCol, DestRow);
 }
 
+void TMatrix::CopyFrom(const TMat3D* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                       int32_t HiRow, int32_t Layer, int32_t DestCol, int32_t DestRow) {
+  if (Source == nullptr) return;
+  const int32_t l = detail::ClampIndex(Layer, 1, Source->NrOfLayers());
+  CopyBlock<true>(
+      Source->NrOfColumns(), Source->NrOfRows(),
+      [Source, l](int32_t c, int32_t r) { return Source->GetVal(c, r, l); }, LoCol, LoRow, HiCol,
+      HiRow, DestCol, DestRow);
+}
+
+void TMatrix::CopyFrom(const TIntMatrix* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                       int32_t HiRow, int32_t DestCol, int32_t DestRow) {
+  // Read live (no snapshot): a sparse source may span far more cells than it
+  // stores, and it can never be this matrix.
+  if (Source == nullptr || Source->NrOfColumns() < 1 || Source->NrOfRows() < 1) return;
+  CopyBlock<false>(
+      Source->NrOfColumns(), Source->NrOfRows(),
+      [Source](int32_t c, int32_t r) { return static_cast<double>(Source->GetVal(c, r)); }, LoCol,
+      LoRow, HiCol, HiRow, DestCol, DestRow);
+}
+
 // ---------------------------------------------------------------- from vectors
 
 void TMatrix::CopyFromVec(TDims Dims, const TVector* Vec, int32_t LoIx, int32_t HiIx,
