@@ -1,51 +1,21 @@
 // The header reader of the ASC text table: comment, column count, row count
 // and the line of flag words.
 #include "base/Orvo_filesys.h"
+#include "base/Orvo_streams.h"
 #include "base/Orvo_stringl.h"
 
 namespace orvo {
 
 namespace {
 
-// One line of a stream ending at LF: the bytes as read, without the final
-// LF and a CR before it; at the end of the stream the bytes as read.
+// One line of the stream in the LF line-end mode.
 std::string ReadLineToLF(rtl::TStream& Stream) {
-  std::string line;
-  char c = 0;
-  while (Stream.Read(&c, 1) == 1) {
-    line += c;
-    if (c == '\n') {
-      line.pop_back();
-      if (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-      break;
-    }
-  }
-  return line;
+  bool endOfStream = false;
+  return ReadLnStream(Stream, endOfStream, 0);
 }
 
-// A decimal integer after any blanks, CR and LF: optional sign, digits
-// (wrapping in 32 bits); the byte behind the digits is consumed. 0 when
-// there is no digit.
-int32_t ScanDecimal(rtl::TStream& Stream) {
-  char c = 0;
-  bool have = Stream.Read(&c, 1) == 1;
-  while (have && (c == ' ' || c == '\r' || c == '\n')) have = Stream.Read(&c, 1) == 1;
-  bool negative = false;
-  if (have && (c == '-' || c == '+')) {
-    negative = c == '-';
-    have = Stream.Read(&c, 1) == 1;
-  }
-  uint32_t value = 0;
-  while (have && c >= '0' && c <= '9') {
-    value = value * 10u + static_cast<uint32_t>(c - '0');
-    have = Stream.Read(&c, 1) == 1;
-  }
-  if (negative) value = 0u - value;
-  return static_cast<int32_t>(value);
-}
-
-// Step 4 to 6 on the flag line: -3 when one of the first three words is
-// neither TRUE nor FALSE.
+// Reads the flag words of line 4 (words compared as prefixes): -3 when one
+// of the first three is neither TRUE nor FALSE.
 int32_t ParseFlags(std::string Line, bool& RowAttributes, bool& ColumnNames, bool& RowNames,
                    bool& NominalVariables) {
   RowAttributes = ColumnNames = RowNames = NominalVariables = false;
@@ -104,11 +74,11 @@ int32_t ReadHeaderOfASC(rtl::TStream& Stream, std::string& Comment, int32_t& NrC
                         bool& RowAttributes, bool& ColumnNames, bool& RowNames, bool& NominalVariables) {
   Comment = ReadLineToLF(Stream);
   int32_t status = Comment.find('\n') != std::string::npos ? -4 : 0;
-  NrColumns = ScanDecimal(Stream);
+  NrColumns = ScanStreamDecimal(Stream);
   ReadLineToLF(Stream);
   if (NrColumns < 1) status = -1;
   if (status == 0) {
-    NrRows = ScanDecimal(Stream);
+    NrRows = ScanStreamDecimal(Stream);
     ReadLineToLF(Stream);
     if (NrRows < 1) status = -2;
   }
