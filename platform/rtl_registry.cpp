@@ -245,7 +245,7 @@ std::optional<Hive> Load(uint32_t Root) {
   if (file.empty()) return empty;
   std::FILE* f = std::fopen(file.c_str(), "rb");
   if (f == nullptr) {
-    if (errno == ENOENT) return empty;
+    if (errno == ENOENT || errno == ENOTDIR) return empty;  // nothing stored yet
     throw ERegistryException("Cannot read registry store \"" + file + "\"");
   }
   std::string text;

@@ -203,7 +203,7 @@ TEST(CountWordsHTML, CountsWordsOutsideTags) {
       {"one two <b", false, false, 2, true},
       {"abc 123 de ", true, false, 2, false},
       {"abc 123 de ", false, false, 3, false},
-      {"a bc d ", false, false, 1, false},  // one-character words do not count
+      {"a bc d ", false, false, 1, false},    // one-character words do not count
       {"last word", false, false, 1, false},  // a final word has no separator behind it
       {"old> three four ", false, true, 2, false},
       {"all inside", false, true, 0, true},
@@ -260,15 +260,9 @@ TEST(URLCoding, EncodesTheReservedCharacters) {
 
 TEST(URLCoding, DecodesPercentSequences) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"a%20b", "a b"},
-      {"100%", "100%"},
-      {"%4", "%4"},
-      {"%zz%2", "%zz%2"},
-      {"%e9%E9", "\xE9\xE9"},
-      {"%00", std::string(1, '\0')},
-      {"a+b", "a+b"},
-      {"%%41", "%A"},
-      {"%2541", "%41"},  // one pass: an encoded "%" stays a "%"
+      {"a%20b", "a b"},   {"100%", "100%"},       {"%4", "%4"},
+      {"%zz%2", "%zz%2"}, {"%e9%E9", "\xE9\xE9"}, {"%00", std::string(1, '\0')},
+      {"a+b", "a+b"},     {"%%41", "%A"},         {"%2541", "%41"},  // one pass: an encoded "%" stays a "%"
       {"", ""},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(URLDecode(text), expected) << text;
