@@ -303,16 +303,16 @@ class TUnivSaveDialog : public rtl::TComponent {
   explicit TUnivSaveDialog(rtl::TComponent* AOwner);
 
   const std::string& Parameters() const noexcept { return FParameters; }
-  void SetParameters(std::string_view Value) { FParameters.assign(Value); }
+  void SetParameters(std::string_view Value);
   // The proposed name on entry to Execute, the chosen one afterwards.
   const std::string& FileName() const noexcept { return FFileName; }
-  void SetFileName(std::string_view Value) { FFileName.assign(Value); }
+  void SetFileName(std::string_view Value);
   // The standard dialog's filter index, given to it and taken back (default 1).
   int32_t FilterIndex() const noexcept { return FFilterIndex; }
   void SetFilterIndex(int32_t Value) noexcept { FFilterIndex = Value; }
   // Directory prefix in which files may not be saved; "" forbids nothing.
   const std::string& ForbiddenDir() const noexcept { return FForbiddenDir; }
-  void SetForbiddenDir(std::string_view Value) { FForbiddenDir.assign(Value); }
+  void SetForbiddenDir(std::string_view Value);
   // True (default): the standard dialog chooses; False: OnFileSelect does.
   bool UseStandardDialog() const noexcept { return FUseStandardDialog; }
   void SetUseStandardDialog(bool Value) noexcept { FUseStandardDialog = Value; }

@@ -15,6 +15,10 @@ RTL_IMPLEMENT_COMPONENT(TUnivSaveDialog, rtl::TComponent)
 
 TUnivSaveDialog::TUnivSaveDialog(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
 
+void TUnivSaveDialog::SetParameters(std::string_view Value) { FParameters.assign(Value); }
+void TUnivSaveDialog::SetFileName(std::string_view Value) { FFileName.assign(Value); }
+void TUnivSaveDialog::SetForbiddenDir(std::string_view Value) { FForbiddenDir.assign(Value); }
+
 bool TUnivSaveDialog::IsForbiddenDir(std::string_view Path) const {
   if (Path.empty() || FForbiddenDir.empty()) return false;
   return rtl::LowerCase(Path).starts_with(rtl::LowerCase(FForbiddenDir));

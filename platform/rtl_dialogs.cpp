@@ -25,6 +25,12 @@ uint32_t CommDlgExtendedError() noexcept { return LastError(); }
 
 TSaveDialog::TSaveDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
+void TSaveDialog::SetFilter(std::string_view Value) { FFilter.assign(Value); }
+void TSaveDialog::SetFileName(std::string_view Value) { FFileName.assign(Value); }
+void TSaveDialog::SetTitle(std::string_view Value) { FTitle.assign(Value); }
+void TSaveDialog::SetInitialDir(std::string_view Value) { FInitialDir.assign(Value); }
+void TSaveDialog::SetDefaultExt(std::string_view Value) { FDefaultExt.assign(Value); }
+
 bool TSaveDialog::Execute() {
   LastError() = 0;
   if (!Hook()) return false;

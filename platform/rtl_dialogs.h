@@ -52,19 +52,19 @@ class TSaveDialog : public TComponent {
 
   // Pairs of description and mask separated by "|" ("Text|*.txt|All|*.*").
   const std::string& Filter() const noexcept { return FFilter; }
-  void SetFilter(std::string_view Value) { FFilter.assign(Value); }
+  void SetFilter(std::string_view Value);
   // 1-based index of the filter pair in use.
   int32_t FilterIndex() const noexcept { return FFilterIndex; }
   void SetFilterIndex(int32_t Value) noexcept { FFilterIndex = Value; }
   const std::string& FileName() const noexcept { return FFileName; }
-  void SetFileName(std::string_view Value) { FFileName.assign(Value); }
+  void SetFileName(std::string_view Value);
   const std::string& Title() const noexcept { return FTitle; }
-  void SetTitle(std::string_view Value) { FTitle.assign(Value); }
+  void SetTitle(std::string_view Value);
   const std::string& InitialDir() const noexcept { return FInitialDir; }
-  void SetInitialDir(std::string_view Value) { FInitialDir.assign(Value); }
+  void SetInitialDir(std::string_view Value);
   // Extension that the dialog appends to a name typed without one.
   const std::string& DefaultExt() const noexcept { return FDefaultExt; }
-  void SetDefaultExt(std::string_view Value) { FDefaultExt.assign(Value); }
+  void SetDefaultExt(std::string_view Value);
 
   // True when the user chose a file (FileName then holds it).
   bool Execute();
