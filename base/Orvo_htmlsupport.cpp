@@ -1,6 +1,8 @@
 // THtmlProducer and the web text routines.
 #include "base/Orvo_htmlsupport.h"
 
+#include <algorithm>
+
 #include "base/Orvo_streams.h"
 #include "base/Orvo_stringl.h"
 #include "platform/rtl_sysutils.h"
@@ -41,21 +43,25 @@ void THtmlProducer::ReadTemplateFromStream(rtl::TStream& Stream) {
 }
 
 std::string THtmlProducer::Convert() {
-  const std::string& t = FTemplate;
+  // The handler may set a new template, or convert again, while this runs:
+  // the scan works on its own copy and builds its own result.
+  const std::string t = FTemplate;
   const int32_t len = static_cast<int32_t>(t.size());
   // 1-based access to the template.
   auto at = [&t](int32_t pos) { return t[static_cast<size_t>(pos - 1)]; };
 
+  std::string out;
+  int32_t pos = 0;
   FConverted.clear();
   FScanPos = 0;
-  while (FScanPos < len) {
-    ++FScanPos;
-    const char c = at(FScanPos);
-    if (c != '<' || FScanPos == len || at(FScanPos + 1) != '#') {
-      FConverted += c;
+  while (pos < len) {
+    FScanPos = ++pos;
+    const char c = at(pos);
+    if (c != '<' || pos == len || at(pos + 1) != '#') {
+      out += c;
       continue;
     }
-    const int32_t s = FScanPos;
+    const int32_t s = pos;
     int32_t e = s;
     while (e <= len && at(e) != '>') ++e;
     if (e > len) e = len;  // not closed: the tag runs to the end of the template
@@ -74,16 +80,22 @@ std::string THtmlProducer::Convert() {
 
     std::string replacement = tagText;
     if (OnHTMLTag) OnHTMLTag(this, tagName, params, replacement);
-    FConverted += replacement;
-    FScanPos = e;
+    out += replacement;
+    FScanPos = pos = e;
   }
-  return FConverted;
+  FConverted = out;
+  return out;
 }
 
 rtl::TStream& THtmlProducer::ConvertedHTMLAsStream() {
   FResultStream.reset();
   auto stream = std::make_unique<rtl::TMemoryStream>();
-  if (!FConverted.empty()) stream->WriteBuffer(FConverted.data(), static_cast<int32_t>(FConverted.size()));
+  // In pieces, as a stream moves at most 2^31 - 1 bytes per call.
+  constexpr size_t kPiece = size_t{1} << 30;
+  for (size_t done = 0; done < FConverted.size(); done += kPiece) {
+    const size_t n = std::min(kPiece, FConverted.size() - done);
+    stream->WriteBuffer(FConverted.data() + done, static_cast<int32_t>(n));
+  }
   stream->SetPosition(0);
   FResultStream = std::move(stream);
   return *FResultStream;

@@ -117,6 +117,21 @@ TEST(HtmlProducer, ReplacementsAreNotScannedAgain) {
   EXPECT_EQ(r.seen.size(), 3u);
 }
 
+TEST(HtmlProducer, HandlerMayChangeTheTemplateWhileConverting) {
+  THtmlProducer p(nullptr);
+  p.OnHTMLTag = [&p](rtl::TObject*, const std::string& name, const std::string&, std::string& replacement) {
+    if (name == "swap") {
+      p.SetTemplate("<#inner>");  // a shorter template, converted on the spot
+      replacement = "(" + p.Convert() + ")";
+    } else {
+      replacement = "[" + name + "]";
+    }
+  };
+  p.SetTemplate("a <#swap> b <#after> c");
+  EXPECT_EQ(p.Convert(), "a ([inner]) b [after] c");
+  EXPECT_EQ(p.Template(), "<#inner>");
+}
+
 TEST(HtmlProducer, EachConvertStartsAfresh) {
   Recorder r;
   r.answers = {{"n", "1"}};
