@@ -237,7 +237,8 @@ namespace orvo {
 // registry state survives it. RootKey is one of the predefined keys
 // (rtl::HKEY_CURRENT_USER, ...); 0 keeps the default, HKEY_CURRENT_USER. The
 // empty value name stands for a key's default value. Reading routines report
-// a missing key or value through their result.
+// a missing key or value through their result; a damaged store file raises
+// rtl::ERegistryException in every routine.
 
 // Strings and expandable strings as stored (not expanded), integers as their
 // decimal text, binary values and unknown types as "ERROR (unknown type)";
