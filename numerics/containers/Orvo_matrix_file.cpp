@@ -47,8 +47,7 @@ struct TMatFileHeader {
 
 int32_t LittleInt32(const uint8_t* p) noexcept {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
+                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
 
 double LittleDouble(const uint8_t* p) noexcept {
@@ -137,8 +136,8 @@ bool LayerStart(const TMatFileHeader& h, int32_t Layer, int32_t TSlot, int64_t& 
 // runs on the header first and returns a status that, unless 0, ends the
 // reading and is returned.
 template <class Check>
-int32_t ReadLayerValues(const std::string& FileName, int32_t Layer, int32_t TSlot,
-                        TMatFileHeader& h, std::vector<double>& values, Check&& check) {
+int32_t ReadLayerValues(const std::string& FileName, int32_t Layer, int32_t TSlot, TMatFileHeader& h,
+                        std::vector<double>& values, Check&& check) {
   rtl::TFileStream f(FileName, rtl::fmOpenRead);
   h = ReadHeader(f);
   const int32_t status = check(h);
@@ -188,8 +187,8 @@ bool TIntMatrix::ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, 
 namespace {
 
 // The outputs of the header readers of TMat3D and TMat4D.
-void Deliver(const TMatFileHeader& h, int32_t& NrCols, int32_t& NrRows, int32_t& NrLayers,
-             int32_t& NrTSlots, std::string& DataID, int32_t& ElemCode) {
+void Deliver(const TMatFileHeader& h, int32_t& NrCols, int32_t& NrRows, int32_t& NrLayers, int32_t& NrTSlots,
+             std::string& DataID, int32_t& ElemCode) {
   NrCols = h.Cols;
   NrRows = h.Rows;
   NrLayers = h.Layers;
@@ -301,8 +300,8 @@ namespace {
 // IoStatus, a failed allocation raises Routine's "not enough memory on heap".
 template <class Check>
 int32_t ReadLayerOrStatus(std::string_view Routine, int32_t IoStatus, const std::string& FileName,
-                          int32_t Layer, int32_t TSlot, TMatFileHeader& h,
-                          std::vector<double>& values, Check&& check) {
+                          int32_t Layer, int32_t TSlot, TMatFileHeader& h, std::vector<double>& values,
+                          Check&& check) {
   try {
     return ReadLayerValues(FileName, Layer, TSlot, h, values, check);
   } catch (const rtl::EStreamError&) {
@@ -322,14 +321,14 @@ int32_t Read4DLayer(const std::string& FileName, int32_t Layer, int32_t TSlot, T
   constexpr std::string_view kRoutine = "Read4DLayer";
   TMatFileHeader h;
   std::vector<double> values;
-  const int32_t s = ReadLayerOrStatus(kRoutine, -3, FileName, Layer, TSlot, h, values,
-                                      [&](const TMatFileHeader& hd) {
-                                        int32_t st = 0;
-                                        if (!Within(TSlot, hd.TSlots)) st = -1;
-                                        if (!Within(Layer, hd.Layers)) st = -2;
-                                        if (st == 0 && (hd.Cols < 1 || hd.Rows < 1)) st = -3;
-                                        return st;
-                                      });
+  const int32_t s =
+      ReadLayerOrStatus(kRoutine, -3, FileName, Layer, TSlot, h, values, [&](const TMatFileHeader& hd) {
+        int32_t st = 0;
+        if (!Within(TSlot, hd.TSlots)) st = -1;
+        if (!Within(Layer, hd.Layers)) st = -2;
+        if (st == 0 && (hd.Cols < 1 || hd.Rows < 1)) st = -3;
+        return st;
+      });
   if (s != 0) return s;
   TDouble2DArray result;
   try {
@@ -357,14 +356,14 @@ int32_t Read4DLayerAndAccumulate(const std::string& FileName, int32_t Layer, int
   };
   TMatFileHeader h;
   std::vector<double> values;
-  const int32_t s = ReadLayerOrStatus(kRoutine, -4, FileName, Layer, TSlot, h, values,
-                                      [&](const TMatFileHeader& hd) {
-                                        int32_t st = 0;
-                                        if (!Within(Layer, hd.Layers)) st = -1;
-                                        if (!Within(TSlot, hd.TSlots)) st = -2;
-                                        if (!fits(hd)) st = -3;
-                                        return st;
-                                      });
+  const int32_t s =
+      ReadLayerOrStatus(kRoutine, -4, FileName, Layer, TSlot, h, values, [&](const TMatFileHeader& hd) {
+        int32_t st = 0;
+        if (!Within(Layer, hd.Layers)) st = -1;
+        if (!Within(TSlot, hd.TSlots)) st = -2;
+        if (!fits(hd)) st = -3;
+        return st;
+      });
   if (s != 0) return s;
   // The sums go into a copy, so a floating-point fault leaves Arr as it was.
   TDouble2DArray sums;

@@ -34,8 +34,7 @@ int32_t CellIndexAttr(const std::string& Attributes, std::string_view Name) {
 template <size_t N, class Resize, class Store>
 int32_t TakeMatXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content,
                       const std::array<int32_t*, N>& Pending, bool& FirstCell,
-                      const std::array<std::string_view, N>& Names, Resize&& resize,
-                      Store&& store) {
+                      const std::array<std::string_view, N>& Names, Resize&& resize, Store&& store) {
   switch (Tag) {
     case xmlMatNumCols:
     case xmlMatNumRows:
@@ -80,44 +79,38 @@ double CellValue(const std::string& Content) {
 
 }  // namespace
 
-int32_t TMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
-                               const std::string& Content) {
+int32_t TMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content) {
   return TakeMatXmlTag<2>(
-      Tag, Attributes, Content, {&FPendingColumns, &FPendingRows}, FResizeAtFirstCell,
-      {"ix", "iy"}, [&] { Resize(FPendingColumns, FPendingRows); },
+      Tag, Attributes, Content, {&FPendingColumns, &FPendingRows}, FResizeAtFirstCell, {"ix", "iy"},
+      [&] { Resize(FPendingColumns, FPendingRows); },
       [&](const std::array<int32_t, 2>& ix, const std::string& text) {
         SetVal(ix[0], ix[1], CellValue(text));
       });
 }
 
-int32_t TIntMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
-                                  const std::string& Content) {
+int32_t TIntMatrix::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content) {
   return TakeMatXmlTag<2>(
-      Tag, Attributes, Content, {&FPendingColumns, &FPendingRows}, FResizeAtFirstCell,
-      {"ix", "iy"}, [&] { Resize(FPendingColumns, FPendingRows); },
+      Tag, Attributes, Content, {&FPendingColumns, &FPendingRows}, FResizeAtFirstCell, {"ix", "iy"},
+      [&] { Resize(FPendingColumns, FPendingRows); },
       [&](const std::array<int32_t, 2>& ix, const std::string& text) {
         int32_t pos = 1;
         SetVal(ix[0], ix[1], ScanIntAt(text, pos));
       });
 }
 
-int32_t TMat3D::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
-                              const std::string& Content) {
+int32_t TMat3D::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content) {
   return TakeMatXmlTag<3>(
-      Tag, Attributes, Content, {&FPendingColumns, &FPendingRows, &FPendingLayers},
-      FResizeAtFirstCell, {"ix", "iy", "iz"},
-      [&] { Resize(FPendingColumns, FPendingRows, FPendingLayers); },
+      Tag, Attributes, Content, {&FPendingColumns, &FPendingRows, &FPendingLayers}, FResizeAtFirstCell,
+      {"ix", "iy", "iz"}, [&] { Resize(FPendingColumns, FPendingRows, FPendingLayers); },
       [&](const std::array<int32_t, 3>& ix, const std::string& text) {
         SetVal(ix[0], ix[1], ix[2], CellValue(text));
       });
 }
 
-int32_t TMat4D::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes,
-                              const std::string& Content) {
+int32_t TMat4D::ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content) {
   return TakeMatXmlTag<4>(
-      Tag, Attributes, Content,
-      {&FPendingColumns, &FPendingRows, &FPendingLayers, &FPendingTSlots}, FResizeAtFirstCell,
-      {"ix", "iy", "il", "it"},
+      Tag, Attributes, Content, {&FPendingColumns, &FPendingRows, &FPendingLayers, &FPendingTSlots},
+      FResizeAtFirstCell, {"ix", "iy", "il", "it"},
       [&] { Resize(FPendingColumns, FPendingRows, FPendingLayers, FPendingTSlots); },
       [&](const std::array<int32_t, 4>& ix, const std::string& text) {
         SetVal(ix[0], ix[1], ix[2], ix[3], CellValue(text));

@@ -303,6 +303,15 @@ TEST_F(MatrixFileTest, ReadBinaryOfABadFileRaisesBeforeAnyReport) {
   }
   TMat4D m(nullptr);
   EXPECT_THROW(m.ReadBinary(Path("missing.dat"), 1, 1), rtl::EFOpenError);
+  EXPECT_THROW(m.ReadBinary(Dir(), 1, 1), rtl::EStreamError);
+}
+
+TEST_F(MatrixFileTest, ReadBinaryDoesNotTestTheElementCode) {
+  TMat4D m(nullptr);
+  ReadLog log;
+  log.Attach(m);
+  ASSERT_EQ(m.ReadBinary(WriteRaw("code.dat", MatFile({2, 1, 1, 2, "", 2}, Places(2, 1, 1, 2))), 2, 2), 0);
+  EXPECT_EQ(log.elements, (std::vector<Element>{{1, 1, 1, 1, 1112.0}, {2, 1, 1, 1, 2112.0}}));
 }
 
 TEST_F(MatrixFileTest, ReadBinaryOfAHeaderWithoutValuesGivesMinusOne) {
@@ -360,8 +369,8 @@ TEST_F(ReadLayerTest, StatusesLeaveTheCellsAlone) {
   struct Case {
     int32_t layer, tslot, status;
   } cases[] = {
-      {1, 0, -1}, {1, 3, -1},   // time slot 3 is in the file, not in the matrix
-      {1, 6, -1}, {0, 1, -2},  {4, 1, -2}, {4, 9, -2},  // the later check wins
+      {1, 0, -1}, {1, 3, -1},                          // time slot 3 is in the file, not in the matrix
+      {1, 6, -1}, {0, 1, -2}, {4, 1, -2}, {4, 9, -2},  // the later check wins
   };
   EventRecorder rec;
   rec.Attach(m);
@@ -372,6 +381,7 @@ TEST_F(ReadLayerTest, StatusesLeaveTheCellsAlone) {
   EXPECT_EQ(narrow.ReadLayer(file, 1, 1), -3);
   EXPECT_EQ(narrow.ReadLayer(file, 9, 9), -3);
   EXPECT_EQ(m.ReadLayer(Path("missing.dat"), 1, 1), -4);
+  EXPECT_EQ(m.ReadLayer(Dir(), 1, 1), -4);
   EXPECT_TRUE(rec.log.empty());
   EXPECT_TRUE(AllCellsAre(-1.0));
 }
@@ -381,7 +391,8 @@ TEST_F(ReadLayerTest, ShortOrBogusFileGivesMinusFourAndKeepsTheCells) {
   EventRecorder rec;
   rec.Attach(m);
   // The file ends inside layer 3 of time slot 2.
-  const std::string cut = WriteRaw("cut.dat", MatFile({2, 2, 3, 5, "", 1}, std::vector<double>(v.begin(), v.begin() + 22), false));
+  const std::string cut = WriteRaw(
+      "cut.dat", MatFile({2, 2, 3, 5, "", 1}, std::vector<double>(v.begin(), v.begin() + 22), false));
   EXPECT_EQ(m.ReadLayer(cut, 3, 2), -4);
   EXPECT_EQ(m.ReadLayer(cut, 2, 2), 0);  // the layer before it is complete
   m.Fill(-1.0);
@@ -409,7 +420,8 @@ TEST_F(MatrixFileTest, Read4DLayerFillsTheArrayByColumnAndRow) {
   ASSERT_EQ(arr.size(), 2u);
   for (int32_t c = 1; c <= 2; ++c) {
     ASSERT_EQ(arr[static_cast<size_t>(c - 1)].size(), 2u);
-    for (int32_t r = 1; r <= 2; ++r) EXPECT_EQ(arr[static_cast<size_t>(c - 1)][static_cast<size_t>(r - 1)], Place(c, r, 3, 2));
+    for (int32_t r = 1; r <= 2; ++r)
+      EXPECT_EQ(arr[static_cast<size_t>(c - 1)][static_cast<size_t>(r - 1)], Place(c, r, 3, 2));
   }
   // A non-square layer: 3 columns, 2 rows.
   ASSERT_EQ(Read4DLayer(Write4D("r.dat", 3, 2, 1, 1), 1, 1, arr), 0);
@@ -419,16 +431,24 @@ TEST_F(MatrixFileTest, Read4DLayerFillsTheArrayByColumnAndRow) {
 TEST_F(MatrixFileTest, Read4DLayerStatusesLeaveTheArrayAlone) {
   const std::string p = Write4D();
   const std::vector<double> v = Places(2, 2, 3, 5);
-  const std::string cut = WriteRaw("cut.dat", MatFile({2, 2, 3, 5, "", 1}, std::vector<double>(v.begin(), v.begin() + 22), false));
+  const std::string cut = WriteRaw(
+      "cut.dat", MatFile({2, 2, 3, 5, "", 1}, std::vector<double>(v.begin(), v.begin() + 22), false));
   const std::string huge = WriteRaw("huge.dat", MatFile({INT32_MAX, INT32_MAX, 3, 5, "", 1}, v));
   const std::string flat = WriteRaw("flat.dat", MatFile({0, 2, 3, 5, "", 1}, v));
   struct Case {
     std::string file;
     int32_t layer, tslot, status;
   } cases[] = {
-      {p, 1, 0, -1},      {p, 1, 6, -1},    {p, 0, 1, -2},    {p, 4, 5, -2},
-      {p, 4, 6, -2},      // the later check wins
-      {Path("missing.dat"), 1, 1, -3}, {cut, 3, 2, -3}, {huge, 1, 1, -3}, {flat, 1, 1, -3},
+      {p, 1, 0, -1},
+      {p, 1, 6, -1},
+      {p, 0, 1, -2},
+      {p, 4, 5, -2},
+      {p, 4, 6, -2},  // the later check wins
+      {Path("missing.dat"), 1, 1, -3},
+      {Dir(), 1, 1, -3},
+      {cut, 3, 2, -3},
+      {huge, 1, 1, -3},
+      {flat, 1, 1, -3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.layer << "/" << c.tslot << " " << c.file);
@@ -443,13 +463,15 @@ TEST_F(MatrixFileTest, Read4DLayerAndAccumulateAddsTheLayer) {
   TDouble2DArray arr{{0.5, 0.25}, {-1.0, 2.0}};
   ASSERT_EQ(Read4DLayerAndAccumulate(p, 3, 2, arr), 0);
   ASSERT_EQ(Read4DLayerAndAccumulate(p, 1, 1, arr), 0);
-  EXPECT_EQ(arr, (TDouble2DArray{{0.5 + 1132 + 1111, 0.25 + 1232 + 1211}, {-1.0 + 2132 + 2111, 2.0 + 2232 + 2211}}));
+  EXPECT_EQ(arr, (TDouble2DArray{{0.5 + 1132 + 1111, 0.25 + 1232 + 1211},
+                                 {-1.0 + 2132 + 2111, 2.0 + 2232 + 2211}}));
 }
 
 TEST_F(MatrixFileTest, Read4DLayerAndAccumulateStatusesLeaveTheArrayAlone) {
   const std::string p = Write4D();
   const std::vector<double> v = Places(2, 2, 3, 5);
-  const std::string cut = WriteRaw("cut.dat", MatFile({2, 2, 3, 5, "", 1}, std::vector<double>(v.begin(), v.begin() + 22), false));
+  const std::string cut = WriteRaw(
+      "cut.dat", MatFile({2, 2, 3, 5, "", 1}, std::vector<double>(v.begin(), v.begin() + 22), false));
   const std::string huge = WriteRaw("huge.dat", MatFile({2, 2, INT32_MAX, INT32_MAX, "", 1}, v));
   const TDouble2DArray good{{1.0, 2.0}, {3.0, 4.0}};
   struct Case {
@@ -458,14 +480,19 @@ TEST_F(MatrixFileTest, Read4DLayerAndAccumulateStatusesLeaveTheArrayAlone) {
     TDouble2DArray arr;
     int32_t status;
   } cases[] = {
-      {p, 1, 1, {}, -3},                    // an empty array
-      {p, 1, 1, {{1.0, 2.0}}, -3},          // one column only
-      {p, 1, 1, {{1.0, 2.0}, {3.0}}, -3},   // ragged
+      {p, 1, 1, {}, -3},                   // an empty array
+      {p, 1, 1, {{1.0, 2.0}}, -3},         // one column only
+      {p, 1, 1, {{1.0, 2.0}, {3.0}}, -3},  // ragged
       {p, 1, 1, {{1, 2, 3}, {4, 5, 6}}, -3},
-      {p, 0, 1, good, -1},  {p, 4, 1, good, -1}, {p, 1, 0, good, -2}, {p, 1, 6, good, -2},
-      {p, 4, 6, good, -2},                  // the later check wins
+      {p, 0, 1, good, -1},
+      {p, 4, 1, good, -1},
+      {p, 1, 0, good, -2},
+      {p, 1, 6, good, -2},
+      {p, 4, 6, good, -2},  // the later check wins
       {p, 4, 6, {}, -3},
-      {Path("missing.dat"), 1, 1, good, -4}, {cut, 3, 2, good, -4},  {huge, 3, 2, good, -4},
+      {Path("missing.dat"), 1, 1, good, -4},
+      {cut, 3, 2, good, -4},
+      {huge, 3, 2, good, -4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.layer << "/" << c.tslot << " " << c.file);
@@ -546,11 +573,11 @@ TEST(MatrixXmlTest, IndicesAndValuesFollowTheScanners) {
     double value;
   } cases[] = {
       {"ix=\"2\" iy=\"3\"", "  -12.5e1x", 2, 3, -125.0},
-      {"iy=\"3\" ix=\"1\"", "2,5", 1, 3, 2.0},     // only the point separates decimals
-      {"ix=\"1\" iy=\"2\"", "abc", 1, 2, 0.0},     // malformed value reads as 0
+      {"iy=\"3\" ix=\"1\"", "2,5", 1, 3, 2.0},  // only the point separates decimals
+      {"ix=\"1\" iy=\"2\"", "abc", 1, 2, 0.0},  // malformed value reads as 0
       {"ix=\"1\" iy=\"1\"", "1E99999", 1, 1, 1.7e308},
-      {"ab 2 iy=\"3\"", "4", 2, 3, 4.0},           // no ix: scanned from the 4th character
-      {"ix='2' iy=\"3\"", "6", 0, 3, 0.0},         // no ix=": the 4th character is the quote, index 0
+      {"ab 2 iy=\"3\"", "4", 2, 3, 4.0},    // no ix: scanned from the 4th character
+      {"ix='2' iy=\"3\"", "6", 0, 3, 0.0},  // no ix=": the 4th character is the quote, index 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes);
