@@ -168,8 +168,8 @@ void TColorArray::FillByInterpolation(int32_t NrQuant, std::span<const rtl::TCol
     // anchors than entries it would otherwise index below the first one.
     const int64_t j = std::clamp<int64_t>(rtl::Trunc((k - 1) * hl / s), 0, h - 1);
     const long double f = k * hl / s - static_cast<long double>(j);
-    FColors[static_cast<size_t>(i - 1)] =
-        InterpolateColor(Colors[static_cast<size_t>(j)], Colors[static_cast<size_t>(j + 1)], static_cast<double>(f));
+    FColors[static_cast<size_t>(i - 1)] = InterpolateColor(
+        Colors[static_cast<size_t>(j)], Colors[static_cast<size_t>(j + 1)], static_cast<double>(f));
   }
   Changed();
 }
@@ -185,7 +185,8 @@ void TColorArray::LogTransform(double Alpha) {
     const long double s = FSize;
     const long double lnS = std::log(s);
     for (int32_t i = 1; i <= FSize; ++i) {
-      const int64_t idx = rtl::Round(a * std::log(static_cast<long double>(i)) * s / lnS + (1.0L - a) * (i - 1)) + 1;
+      const int64_t idx =
+          rtl::Round(a * std::log(static_cast<long double>(i)) * s / lnS + (1.0L - a) * (i - 1)) + 1;
       FColors[static_cast<size_t>(i - 1)] = FColors[static_cast<size_t>(std::min<int64_t>(idx, FSize) - 1)];
     }
   }

@@ -22,7 +22,9 @@ namespace detail {
 namespace {
 
 // A count that the 32-bit results can carry.
-int32_t CountResult(int64_t n) { return static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max())); }
+int32_t CountResult(int64_t n) {
+  return static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
+}
 
 // ---- mask shapes ----
 
@@ -31,8 +33,10 @@ std::size_t ShapeParamCount(TShapeKind shape) {
   switch (shape) {
     case skRectangle:
     case skEllipse:
-    case skRing: return 4;
-    case skCircle: return 3;
+    case skRing:
+      return 4;
+    case skCircle:
+      return 3;
   }
   return 0;
 }
@@ -97,7 +101,8 @@ int32_t MaskShape(TBool2DArray& mask, TShapeKind shape, const TIntArray& p) {
 template <bool Median, class T>
 double LocalStat(const std::vector<T>& a, int32_t center, int32_t halfWidth, int32_t loIx, int32_t hiIx) {
   if (a.empty()) return 0.0;
-  const int32_t last = static_cast<int32_t>(std::min<std::size_t>(a.size() - 1, std::numeric_limits<int32_t>::max()));
+  const int32_t last =
+      static_cast<int32_t>(std::min<std::size_t>(a.size() - 1, std::numeric_limits<int32_t>::max()));
   const int32_t hw = std::clamp(halfWidth, 0, last);
   const int64_t lo = std::clamp(loIx, 0, last);
   const int64_t hi = std::clamp(hiIx, 0, last);
@@ -149,7 +154,9 @@ int32_t FloodFill(int32_t seedCol, int32_t seedRow, long double tolerance, T new
     return std::islessequal(low, x) && std::islessequal(x, high);
   };
   if (matches(newValue)) return -2;
-  const auto cell = [&a](int32_t c, int32_t r) -> T& { return a[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]; };
+  const auto cell = [&a](int32_t c, int32_t r) -> T& {
+    return a[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+  };
 
   int64_t count = 0;
   int32_t loRow = seedRow, hiRow = seedRow, loCol = seedCol, hiCol = seedCol;
@@ -195,8 +202,8 @@ int32_t FloodFill(int32_t seedCol, int32_t seedRow, long double tolerance, T new
 // ---- row and column aggregates ----
 
 template <class T>
-int32_t Edge(const std::vector<std::vector<T>>& a, TOrientation orientation, TEdgeOp op, const TIntArray* index,
-             TDoubleArray& result) {
+int32_t Edge(const std::vector<std::vector<T>>& a, TOrientation orientation, TEdgeOp op,
+             const TIntArray* index, TDoubleArray& result) {
   const auto shape = Inspect(a);
   if (shape.status != 0) return shape.status;
   const int32_t cols = shape.ext[0];
@@ -235,9 +242,15 @@ int32_t Edge(const std::vector<std::vector<T>>& a, TOrientation orientation, TEd
     }
     double value = 0.0;
     switch (op) {
-      case eopMin: value = mn; break;
-      case eopMax: value = mx; break;
-      case eopSum: value = s; break;
+      case eopMin:
+        value = mn;
+        break;
+      case eopMax:
+        value = mx;
+        break;
+      case eopSum:
+        value = s;
+        break;
       case eopMean:
         if (vert || IsIntCell<T>)
           value = s / static_cast<double>(listed);

@@ -147,7 +147,9 @@ TEST(ColorArray, FillByInterpolation) {
   } cases[] = {
       // Each channel Trunc(255 * f) with f the double nearest to i / 10; the
       // double 0.6 lies below 0.6, so entry 6 truncates 152.99... to 152.
-      {10, 0, {0x191919, 0x333333, 0x4C4C4C, 0x666666, 0x7F7F7F, 0x989898, 0xB2B2B2, 0xCCCCCC, 0xE5E5E5, kWhite}},
+      {10,
+       0,
+       {0x191919, 0x333333, 0x4C4C4C, 0x666666, 0x7F7F7F, 0x989898, 0xB2B2B2, 0xCCCCCC, 0xE5E5E5, kWhite}},
       // Two bands: positions quantised to 0, 5 and 10.
       {10, 2, {kBlack, kBlack, 0x7F7F7F, 0x7F7F7F, 0x7F7F7F, 0x7F7F7F, 0x7F7F7F, kWhite, kWhite, kWhite}},
       // Quantised positions i / 2 round halves to even: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, 3.5 -> 4.

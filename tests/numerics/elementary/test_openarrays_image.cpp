@@ -57,7 +57,8 @@ TEST(CreateMaskShape, Shapes) {
       {skRing, {kMinInt, 0, kMaxInt, kMaxInt}, {".....", ".....", ".....", ".....", "....."}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "shape " << int(c.shape) << " params " << testing::PrintToString(c.params));
+    SCOPED_TRACE(testing::Message() << "shape " << int(c.shape) << " params "
+                                    << testing::PrintToString(c.params));
     TBool2DArray mask = EmptyMask(5, 5);
     EXPECT_EQ(CreateMaskShape(mask, c.shape, c.params), 0);
     EXPECT_EQ(Picture(mask), c.expected);
@@ -77,9 +78,9 @@ TEST(CreateMaskShape, Failures) {
     TIntArray params;
     int32_t status;
   } cases[] = {
-      {skCircle, {2, 2}, -1},         {skCircle, {2, 2, 1, 1}, -1}, {skRectangle, {0, 0, 1}, -1},
-      {skEllipse, {}, -1},            {skRing, {2, 2, -1}, -1},     {skCircle, {2, 2, -1}, -2},
-      {skRing, {2, 2, -1, 2}, -2},    {skRing, {2, 2, 2, -3}, -2},
+      {skCircle, {2, 2}, -1},      {skCircle, {2, 2, 1, 1}, -1}, {skRectangle, {0, 0, 1}, -1},
+      {skEllipse, {}, -1},         {skRing, {2, 2, -1}, -1},     {skCircle, {2, 2, -1}, -2},
+      {skRing, {2, 2, -1, 2}, -2}, {skRing, {2, 2, 2, -3}, -2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.params));
@@ -189,7 +190,8 @@ TEST(FloodFillArray, FailuresChangeNothing) {
   for (const auto& c : cases) {
     TInt2DArray a = Diagonal();
     Bounds b;
-    EXPECT_EQ(FloodFillArray(c.col, c.row, c.value, true, a, b.maxRow, b.minRow, b.minCol, b.maxCol), c.status);
+    EXPECT_EQ(FloodFillArray(c.col, c.row, c.value, true, a, b.maxRow, b.minRow, b.minCol, b.maxCol),
+              c.status);
     EXPECT_EQ(a, Diagonal());
     EXPECT_EQ(b.maxRow, -7);
     EXPECT_EQ(b.minCol, -7);
@@ -320,13 +322,14 @@ TEST(ListCellPositions, OneDimension) {
     int32_t maxCount, offset;
     TIntArray expected;
   } cases[] = {
-      {true, 2, 10, {11, 12}}, {true, 0, 10, {11, 12, 14}}, {true, 99, 0, {1, 2, 4}},
-      {false, -1, 0, {0, 3}},  {false, 1, -5, {-5}},
-      {true, 1, kMaxInt, {kMinInt}},  // the position wraps in 32 bits
+      {true, 2, 10, {11, 12}},  {true, 0, 10, {11, 12, 14}},
+      {true, 99, 0, {1, 2, 4}}, {false, -1, 0, {0, 3}},
+      {false, 1, -5, {-5}},     {true, 1, kMaxInt, {kMinInt}},  // the position wraps in 32 bits
   };
   for (const auto& c : cases) {
     TIntArray pos{7, 7, 7, 7, 7, 7, 7};
-    EXPECT_EQ(ListCellPositions(a, c.value, c.maxCount, c.offset, pos), static_cast<int32_t>(c.expected.size()));
+    EXPECT_EQ(ListCellPositions(a, c.value, c.maxCount, c.offset, pos),
+              static_cast<int32_t>(c.expected.size()));
     EXPECT_EQ(pos, c.expected);
   }
   TIntArray pos{7};
@@ -443,7 +446,7 @@ TEST(CheckLinearity, Breaks) {
       {{0, 1, 2, 3}, 0.0, {}, {}},
       {{0, 1, 2, 3}, -1.0, {1, 2}, {}},  // a negative tolerance marks every position
       {{5, 5, 5, 6}, 0.5, {2}, {2}},
-      {{0, 2, 3}, 1.0, {}, {1}},         // a step change of exactly the tolerance is no break
+      {{0, 2, 3}, 1.0, {}, {1}},  // a step change of exactly the tolerance is no break
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.data));
