@@ -5,7 +5,7 @@
 // of rows and columns, transposition, removal of a row or column and the data
 // checksum.
 // Implementation: Orvo_matrix.cpp (core, filling, reordering, checksum),
-// Orvo_matrix_copy.cpp (copies).
+// Orvo_matrix_copy.cpp (copies), Orvo_matrix_linalg.cpp (linear algebra).
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,9 @@ class TMat3D;  // one of its layers is read by TMatrix::CopyFrom
 // User distance between two rows (objects): the handler sets Distance.
 using TOnCalcDistanceEvent =
     std::function<void(rtl::TObject* Sender, int32_t Row1, int32_t Row2, double& Distance)>;
+
+// The matrix norms of TMatrix::Norm.
+enum TNormType : uint8_t { ntColwise, ntRowwise, ntSpectral, ntFrobenius };
 
 // A matrix of NrOfColumns x NrOfRows doubles (each at least 1). Reads outside
 // the matrix give 0.0, writes there are ignored. Every write through SetVal
@@ -217,6 +220,91 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   // ---- checksum ----
   // Eight-lane CRC-32 of the cell bytes, column by column: 64 hex digits.
   std::string CRCofData() const;
+
+  // ---- linear algebra ----
+  // The matrix is read as NrOfRows x NrOfColumns, element (row i, column j)
+  // being cell (j, i); Self x B has Self on the left. Boolean operations
+  // return false, changing nothing, for a nil container or sizes that do not
+  // fit. Floating-point faults of the data (overflow, x/0, 0/0) raise
+  // rtl::EMathError before anything is written, except where stated. The
+  // routines that compare values (Determinant, CholeskyDecomp, Balance, the
+  // column, row and spectral norms) raise rtl::EInvalidOp for a NaN cell;
+  // the others pass NaNs on.
+
+  // Products. Each product is computed in full (sums in double, in the order
+  // of the inner index) before Result is resized and written through SetVal
+  // (OnChange per cell), so Result may even be an operand. Multiply,
+  // MultiplyTransposed, EMult and the vector Multiply then fire OnChange of
+  // this (unchanged) matrix.
+  // Result := Self x B (B.NrOfColumns x NrOfRows); needs NrOfColumns = B.NrOfRows.
+  bool Multiply(const TMatrix* B, TMatrix* Result);
+  // Result := Self x B' (B.NrOfRows x NrOfRows); needs NrOfColumns = B.NrOfColumns.
+  bool MultiplyTransposed(const TMatrix* B, TMatrix* Result);
+  // Result := Self' x B (B.NrOfColumns x NrOfColumns); needs NrOfRows = B.NrOfRows.
+  bool TransposeAndMultiply(const TMatrix* B, TMatrix* Result) const;
+  // Cell-wise product of two matrices of equal size.
+  bool EMult(const TMatrix* B, TMatrix* Result);
+  // Result := Self x Vec (NrOfRows elements); needs NrOfColumns = Vec.NrOfElem.
+  bool Multiply(const TVector* Vec, TVector* Result);
+  // Result := Self' x Vec (NrOfColumns elements); needs NrOfRows = Vec.NrOfElem.
+  bool TransposeAndMultiply(const TVector* Vec, TVector* Result) const;
+
+  // Cell-wise sum (difference) with a matrix of the same size; OnChange.
+  bool Add(const TMatrix* B);
+  bool Subtract(const TMatrix* B);
+  // Every cell times Factor (plus Value); OnChange.
+  void SMult(double Factor);
+  void SAdd(double Value);
+
+  // Result := X'X / Divisor (NrOfColumns x NrOfColumns, upper triangle
+  // computed and mirrored), written straight into Result's cells: only
+  // Result's resize events fire. One progress step per column, the abort flag
+  // tested before it: an abort returns true with Result partly filled. Mode
+  // has no effect; a column whose values fault raises before it is written.
+  bool Square(TMatrix* Result, double Divisor) const;
+  bool Square(TMatrix* Result, double Divisor, int32_t Mode) const;
+  // Inverts the cells in place by InvertArray; true for its status 0. No
+  // event; a failed inversion leaves the state InvertArray reached.
+  bool Invert();
+  // Hat := X (X'X)^-1 X' of this design matrix X. Hat is resized to NrOfRows
+  // x NrOfRows (its resize events only) and, for status 0, its cells are
+  // written directly. Status of CalcHatMatrix of the array routines (-3 for a
+  // singular X'X, -4 aborted, which leave Hat's cells alone); -1 for a nil Hat.
+  int32_t CalcHatMatrix(TMatrix* Hat) const;
+
+  // Product of U's diagonal of an LU decomposition with partial pivoting
+  // (the sign of the row exchanges included); 0 for a non-square matrix.
+  double Determinant() const;
+  // A = L U with L unit lower triangular and U upper triangular, no row
+  // exchanges. False for a non-square matrix, a nil L or U, or a matrix that
+  // has no such decomposition (a zero pivot above a non-zero cell). On
+  // success L and U are resized to n x n and filled through CopyFromArray.
+  bool LUdecomposition(TMatrix* L, TMatrix* U) const;
+  // A = L L' of a symmetric positive-definite matrix, read from its lower
+  // triangle. On success the strict upper triangle of this matrix holds the
+  // factor transposed, L (resized to n x n) its lower triangle and diagonal
+  // (cells above the diagonal kept), no cell events; true. False, nothing
+  // changed, for a nil L, a non-square or a not positive-definite matrix.
+  bool CholeskyDecomp(TMatrix* L);
+
+  // ntColwise / ntRowwise: the largest column (row) sum of absolute values;
+  // ntSpectral: the largest singular value (EOrvoMatrixError "near singular
+  // covariance matrix" when the decomposition does not converge);
+  // ntFrobenius: the root of the sum of squares. Another value gives 0.
+  double Norm(TNormType NormType) const;
+  // Sum of the diagonal of a square matrix; 0 otherwise.
+  double Trace() const;
+  // Diagonal similarity scaling of a square matrix until no factor of a sweep
+  // exceeds Precision (clamped to 1.000001..1.05); true when that took fewer
+  // than 100 sweeps. Rows or columns without off-diagonal mass are skipped.
+  // No event.
+  bool Balance(double Precision);
+  // Differences of order Order (1..10) down the columns (apColumns) or along
+  // the rows (apRows); the matrix shrinks by Order rows (columns). Status 0
+  // (OnChange, OnResize, then both once more); -1 an order outside 1..10 or
+  // an unknown direction; -2 not more rows (columns) than Order.
+  int32_t Diff(int32_t Order, TApplyColRow Direction);
+  // ---- end of linear algebra ----
 
  private:
   size_t CellIndex(int32_t Col, int32_t Row) const noexcept {
@@ -625,6 +713,201 @@ class TMat3D : public rtl::TComponent, public detail::TContainerEvents<TMat3D> {
 
 // ===================================================================== TMat4D
 // (four-dimensional array)
+
+// One value of a matrix file with its column, row, layer and time slot.
+using TOnReadMat4DElementEvent = std::function<void(rtl::TObject* Sender, int32_t ix, int32_t iy,
+                                                    int32_t il, int32_t it, double Value)>;
+
+// A stack of images: NrOfColumns x NrOfRows x NrOfLayers x NrOfTimeSlots
+// doubles (each count at least 1), cell (c, r, l, t) addressed from 1. The
+// cells are stored time slot first, as in the matrix file: [t][l][r][c] with
+// the column fastest, so one layer of one time slot is one contiguous block
+// of rows. Reads outside give 0.0, writes there are ignored. SetVal fires
+// OnChange per cell; a change of size fires OnChange, then OnResize. Handlers
+// may call back into the matrix, even resize it.
+//
+// Ranges are one pair per dimension, in the order columns, rows, layers,
+// time slots: (LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot,
+// HiTSlot); (0, 0) is the whole extent, other bounds are clamped and ordered.
+//
+// Cut, Resample, Transpose and CRCofData report their progress through
+// OnPercentDone; Clone reports through the global hooks (ProcStat,
+// MathFeedBackProc) without testing the abort flag. TMat4D has no sorts:
+// the OnSortExchange it carries with the other containers' events never fires.
+// Implementation: Orvo_mat4d.cpp (progress helpers in Orvo_mat4d_internal.h).
+class TMat4D : public rtl::TComponent, public detail::TContainerEvents<TMat4D> {
+  RTL_DECLARE_CLASS(TMat4D)
+
+ public:
+  // 1 x 1 x 1 x 1 holding 0.0, DataID empty, no handlers.
+  explicit TMat4D(rtl::TComponent* AOwner);
+  ~TMat4D() override;
+
+  TOnPercentDoneEvent OnPercentDone;
+  TOnReadMat4DElementEvent OnReadElement;
+
+  // ---- size ----
+  int32_t NrOfColumns() const noexcept { return FNrOfColumns; }
+  int32_t NrOfRows() const noexcept { return FNrOfRows; }
+  int32_t NrOfLayers() const noexcept { return FNrOfLayers; }
+  int32_t NrOfTimeSlots() const noexcept { return FNrOfTSlots; }
+  // Setters of the four counts: Resize with that count raised to at least 1
+  // and the other three kept.
+  void SetNCols(int32_t N);
+  void SetNRows(int32_t N);
+  void SetNLayers(int32_t N);
+  void SetNTSlots(int32_t N);
+  void SetNrOfColumns(int32_t N) { SetNCols(N); }
+  void SetNrOfRows(int32_t N) { SetNRows(N); }
+  void SetNrOfLayers(int32_t N) { SetNLayers(N); }
+  void SetNrOfTimeSlots(int32_t N) { SetNTSlots(N); }
+  // False, nothing changed, for a count below 1 or the current size.
+  // Otherwise keeps the overlap, new cells 0.0, fires OnChange then OnResize.
+  // Allocation failure: EOrvoMatrixError "not enough memory on heap", the
+  // matrix unchanged and no event.
+  bool Resize(int32_t NCols, int32_t NRows, int32_t NLayers, int32_t NTSlots);
+  // Resize; only when it changed the size, Fill(0.0).
+  bool ResizeAndClear(int32_t NCols, int32_t NRows, int32_t NLayers, int32_t NTSlots);
+
+  const std::string& DataID() const noexcept { return FDataID; }
+  void SetDataID(const std::string& value) { FDataID = value; }
+
+  // ---- element access and events ----
+  double GetVal(int32_t ix, int32_t iy, int32_t il, int32_t it) const noexcept;
+  void SetVal(int32_t ix, int32_t iy, int32_t il, int32_t it, double Value);
+  // Fire OnPercentDone (OnReadElement) with this matrix as Sender; the Sender
+  // argument is not passed on.
+  void PercDone(rtl::TObject* Sender, int32_t Percent);
+  void ReadElement(rtl::TObject* Sender, int32_t ix, int32_t iy, int32_t il, int32_t it,
+                   double Value);
+
+  // ---- addressing ----
+  // Linear address of a cell of one time slot in pixel order, layers
+  // fastest: ((iy-1) NrOfColumns + (ix-1)) NrOfLayers + (il-1). -2 when
+  // NrOfColumns x NrOfRows x NrOfLayers exceeds 2147483647 (tested first),
+  // -1 for an index outside the matrix.
+  int32_t Lin3DAddr(int32_t ix, int32_t iy, int32_t il) const noexcept;
+  // The inverse; false, outputs untouched, for Addr outside
+  // 0..NrOfColumns x NrOfRows x NrOfLayers - 1.
+  bool ConvertLinTo3DAddr(int32_t Addr, int32_t& ix, int32_t& iy, int32_t& il) const noexcept;
+  // Size of the cells in megabytes (8 bytes per cell, 1048576 bytes per MB).
+  double MemoryConsumed() const noexcept;
+
+  // ---- index ranges ----
+  // (0, 0) means all (false); a bound outside 1..count is clamped (true); a
+  // reversed pair is exchanged, which only the row form counts (true).
+  bool MakeValidColRange(int32_t& Lo, int32_t& Hi) const noexcept;
+  bool MakeValidRowRange(int32_t& Lo, int32_t& Hi) const noexcept;
+  bool MakeValidLayerRange(int32_t& Lo, int32_t& Hi) const noexcept;
+  bool MakeValidTSlotRange(int32_t& Lo, int32_t& Hi) const noexcept;
+
+  // ---- filling ----
+  // Every cell (0 gives +0.0 bits, also for -0.0); OnChange.
+  void Fill(double Value);
+  // Cells (i, i, i, i) for i up to the smallest count; OnChange.
+  void FillDiag(double Value);
+  // A running double sum from First in storage order (column fastest, then
+  // row, layer, time slot), Step added after each cell. No event.
+  void FillSerial(double First, double Step);
+  // Low + r (High - Low), r from the run-time generator (not reseeded); the
+  // cells drawn columns outer, then rows, layers, time slots inner. OnChange.
+  // A floating-point fault raises and leaves the cells unchanged.
+  void FillRandomUniform(double Low, double High);
+  // g StdDev + Mean, g from GRandom, in the same order; OnChange.
+  void FillRandomGauss(double Mean, double StdDev);
+
+  // ---- search and counting (ranges as above) ----
+  // The cell nearest to Value (the first of equally near ones, cells visited
+  // columns outer, time slots inner); all four outputs 0 when no cell lies
+  // nearer than uc_MaxDouble.
+  void Find(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+            int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, double Value, int32_t& Col,
+            int32_t& Row, int32_t& Layer, int32_t& TSlot) const;
+  // Number of cells v with LowLim <= v <= HighLim.
+  int32_t CountValues(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+                      int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, double LowLim,
+                      double HighLim) const;
+
+  // ---- assignment and cloning ----
+  // From a TMat4D (or derived): counts, DataID, cells and the handlers,
+  // copied as values; no event. Other sources: the framework's conversion
+  // error.
+  void Assign(const rtl::TPersistent* Source) override;
+  void AssignTo(rtl::TPersistent* Dest) const override;
+  // nil: nothing. Resize to Source's counts, copy every cell without an event
+  // per cell, then OnChange. One progress step through the global hooks per
+  // (column, row) pair. DataID and handlers stay.
+  void Clone(const TMat4D* Source);
+
+  // ---- reshaping ----
+  // Keeps only the cells of the clamped ranges; OnChange, then OnResize
+  // (also when nothing was cut).
+  void Cut(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+           int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot);
+  // Reduces each dimension by its step (offsets taken mod step): a new cell
+  // is the first cell of its block, or with Average the sum of the block's
+  // cells inside the matrix divided by the full block size. OnChange, then
+  // OnResize. A step below 1 does nothing.
+  void Resample(int32_t ColStep, int32_t ColOffset, int32_t RowStep, int32_t RowOffset,
+                int32_t LayerStep, int32_t LayerOffset, int32_t TSlotStep, int32_t TSlotOffset,
+                bool Average);
+  // Exchanges columns and rows in every layer and time slot; OnChange, then
+  // OnResize, true. AbortMathProc is tested before each column of the two
+  // copying passes: an aborted run still gives the exchanged shape and true,
+  // with the cells not yet copied 0.0.
+  bool Transpose();
+
+  // ---- checksum ----
+  // Eight-lane CRC-32 of the cell bytes, cells visited columns outer, then
+  // rows, layers, time slots inner, over the layers whose number is a
+  // multiple of Step (lowered to NrOfLayers div 2, then raised to 1): 64
+  // upper-case hexadecimal digits.
+  std::string CRCofData();
+  std::string CRCofData(int32_t Step);
+
+ private:
+  size_t CellIndex(int32_t ix, int32_t iy, int32_t il, int32_t it) const noexcept {
+    return ((static_cast<size_t>(it - 1) * static_cast<size_t>(FNrOfLayers) +
+             static_cast<size_t>(il - 1)) *
+                static_cast<size_t>(FNrOfRows) +
+            static_cast<size_t>(iy - 1)) *
+               static_cast<size_t>(FNrOfColumns) +
+           static_cast<size_t>(ix - 1);
+  }
+  bool Inside(int64_t ix, int64_t iy, int64_t il, int64_t it) const noexcept {
+    return ix >= 1 && ix <= FNrOfColumns && iy >= 1 && iy <= FNrOfRows && il >= 1 &&
+           il <= FNrOfLayers && it >= 1 && it <= FNrOfTSlots;
+  }
+  // A zero-filled cell buffer of the given counts; a size whose bytes do not
+  // fit in memory addresses, or a failed allocation, raises "not enough
+  // memory on heap" before anything changes.
+  std::vector<double> NewCells(int32_t NCols, int32_t NRows, int32_t NLayers,
+                               int32_t NTSlots) const;
+  // Puts new cells of the given counts in place, stores the counts and fires
+  // OnChange, then OnResize.
+  void Commit(std::vector<double>& cells, int32_t NCols, int32_t NRows, int32_t NLayers,
+              int32_t NTSlots);
+  // Runs fill() for every cell, columns outer, time slots inner, on a copy;
+  // checks for floating-point faults, then commits and fires OnChange.
+  template <class F>
+  void FillEach(F&& fill);
+
+  int32_t FNrOfColumns = 1;
+  int32_t FNrOfRows = 1;
+  int32_t FNrOfLayers = 1;
+  int32_t FNrOfTSlots = 1;
+  // Counts announced by a cell record and applied at its first cell, and the
+  // record reader's first-cell flag; state of the record reader (which is
+  // not built yet), never copied.
+  [[maybe_unused]] int32_t FPendingColumns = 0;
+  [[maybe_unused]] int32_t FPendingRows = 0;
+  [[maybe_unused]] int32_t FPendingLayers = 0;
+  [[maybe_unused]] int32_t FPendingTSlots = 0;
+  std::string FDataID;
+  // Time slot first: cell (c, r, l, t) at CellIndex(c, r, l, t).
+  std::vector<double> FCells;
+  [[maybe_unused]] bool FResizeAtFirstCell = false;
+};
 
 // ===================================================================== end of TMat4D
 
