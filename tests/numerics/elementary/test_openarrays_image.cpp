@@ -242,7 +242,7 @@ TEST(FloodFillArray, LongThinRegionsNeedNoDeepRecursion) {
 
 // ---------------------------------------------------------------- EdgeVector
 
-TEST(EdgeVector, PartExamples) {
+TEST(EdgeVector, OperationsOrientationsAndIndexLists) {
   const TInt2DArray ia{{1, 2, 3}, {4, 5, 6}};
   const TDouble2DArray da{{1, 2, 3}, {4, 5, 6}};
   const struct {
@@ -381,7 +381,7 @@ TEST(ConvertToColorMap, ClampsClassNumbersToTheTable) {
 
 // ---------------------------------------------------------------- SumArrayMasked, FillArrayMasked
 
-TEST(MaskedSumAndFill, PartExamples) {
+TEST(MaskedSumAndFill, Sum) {
   const TDouble2DArray da{{1, 2}, {3, 4}};
   const TInt2DArray ia{{1, 2}, {3, 4}};
   const TBool2DArray mask{{0, 1}, {0, 0}};
