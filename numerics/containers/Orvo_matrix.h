@@ -954,9 +954,6 @@ class TMat3D : public rtl::TComponent, public detail::TContainerEvents<TMat3D> {
   // floating-point faults, then commits and fires OnChange when asked.
   template <class F>
   void FillAll(bool Notify, F&& value);
-  // The 0-based rank of both Percentile forms over n values: Round(n P / 100)
-  // with P clamped to 0..100, capped at n - 1.
-  static int32_t PercentileRank(int64_t n, double P);
 
   int32_t FNrOfColumns = 1;
   int32_t FNrOfRows = 1;
