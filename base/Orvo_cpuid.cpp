@@ -7,9 +7,7 @@ namespace orvo {
 
 namespace detail {
 
-TCpuIdSource ProcessorCpuIdSource() noexcept {
-  return TCpuIdSource{&rtl::CpuIdAvailable, &rtl::CpuId};
-}
+TCpuIdSource ProcessorCpuIdSource() noexcept { return TCpuIdSource{&rtl::CpuIdAvailable, &rtl::CpuId}; }
 
 namespace {
 // Constant-initialised: no start-up work is needed to set it.

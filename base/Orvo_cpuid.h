@@ -19,11 +19,38 @@ class EOrvoCpuIdError : public EOrvoError {
 
 // The bits of the standard feature set (EDX of CPUID level 1): bit i has ordinal i.
 enum TCPUFeatures : uint8_t {
-  cpuft_fpu, cpuft_vme, cpuft_de, cpuft_pse, cpuft_tsc, cpuft_msr, cpuft_pae, cpuft_mce,
-  cpuft_cx8, cpuft_apic, cpuft_sepamd, cpuft_sep, cpuft_mtrr, cpuft_pge, cpuft_mca, cpuft_cmov,
-  cpuft_pat, cpuft_pse36, cpuft_serial, cpuft_clflush, cpuft_reserved1, cpuft_dts, cpuft_acpi,
-  cpuft_mmx, cpuft_xsr, cpuft_simd, cpuft_simd2, cpuft_ss, cpuft_reserved2, cpuft_tm,
-  cpuft_ia64, cpuft_3dnow
+  cpuft_fpu,
+  cpuft_vme,
+  cpuft_de,
+  cpuft_pse,
+  cpuft_tsc,
+  cpuft_msr,
+  cpuft_pae,
+  cpuft_mce,
+  cpuft_cx8,
+  cpuft_apic,
+  cpuft_sepamd,
+  cpuft_sep,
+  cpuft_mtrr,
+  cpuft_pge,
+  cpuft_mca,
+  cpuft_cmov,
+  cpuft_pat,
+  cpuft_pse36,
+  cpuft_serial,
+  cpuft_clflush,
+  cpuft_reserved1,
+  cpuft_dts,
+  cpuft_acpi,
+  cpuft_mmx,
+  cpuft_xsr,
+  cpuft_simd,
+  cpuft_simd2,
+  cpuft_ss,
+  cpuft_reserved2,
+  cpuft_tm,
+  cpuft_ia64,
+  cpuft_3dnow
 };
 
 // A text for each feature bit, indexed by TCPUFeatures.
@@ -84,13 +111,13 @@ uint32_t CPU_ExtendedFeatureSet();
 uint8_t CPU_BrandID();
 
 // Fields of the signature (0 when the signature is 0).
-uint8_t CPU_Stepping();   // bits 0..3
-uint8_t CPU_Model();      // bits 4..7
-uint8_t CPU_Family();     // bits 8..11
-uint8_t CPU_Type();       // bits 12..13
-bool CPU_OverDrive();     // bits 12..13 equal 1
-uint8_t CPU_ExModel();    // bits 16..19
-uint8_t CPU_ExFamily();   // bits 20..27
+uint8_t CPU_Stepping();  // bits 0..3
+uint8_t CPU_Model();     // bits 4..7
+uint8_t CPU_Family();    // bits 8..11
+uint8_t CPU_Type();      // bits 12..13
+bool CPU_OverDrive();    // bits 12..13 equal 1
+uint8_t CPU_ExModel();   // bits 16..19
+uint8_t CPU_ExFamily();  // bits 20..27
 
 // The brand text of levels $80000002 to $80000004 (EAX, EBX, ECX, EDX of each,
 // lowest byte first) without the blanks and zero bytes (codes up to 32) at

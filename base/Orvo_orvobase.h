@@ -296,7 +296,9 @@ namespace orvo {
 
 // Draws mark Mark centred on (X, Y) in the pen colour.
 // Marks 0..51 are point marks of at most 10 by 10 pixels; they restore the
-// brush colour and leave a solid brush. Marks 1..6 and 18 set the pixels of
+// brush colour, and those drawn as filled or open shapes leave a solid
+// brush (marks of lines only leave the brush style as it was, but 50 and 51
+// make it solid). Marks 1..6 and 18 set the pixels of
 // their 7 by 7 pattern, except on the printer's canvas where they are drawn
 // with lines. Marks 52..255 are characters: 200..209 the digits "0".."9",
 // the others the character of that code, drawn centred in the pen colour;

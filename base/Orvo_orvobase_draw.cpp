@@ -22,12 +22,9 @@ struct Pattern {
   uint8_t rows[7];
 };
 constexpr Pattern kPatterns[] = {
-    {1, {0x00, 0x00, 0x08, 0x1C, 0x08, 0x00, 0x00}},
-    {2, {0x00, 0x08, 0x08, 0x3E, 0x08, 0x08, 0x00}},
-    {3, {0x08, 0x08, 0x08, 0x7F, 0x08, 0x08, 0x08}},
-    {4, {0x00, 0x00, 0x14, 0x08, 0x14, 0x00, 0x00}},
-    {5, {0x00, 0x22, 0x14, 0x08, 0x14, 0x22, 0x00}},
-    {6, {0x41, 0x22, 0x14, 0x08, 0x14, 0x22, 0x41}},
+    {1, {0x00, 0x00, 0x08, 0x1C, 0x08, 0x00, 0x00}},  {2, {0x00, 0x08, 0x08, 0x3E, 0x08, 0x08, 0x00}},
+    {3, {0x08, 0x08, 0x08, 0x7F, 0x08, 0x08, 0x08}},  {4, {0x00, 0x00, 0x14, 0x08, 0x14, 0x00, 0x00}},
+    {5, {0x00, 0x22, 0x14, 0x08, 0x14, 0x22, 0x00}},  {6, {0x41, 0x22, 0x14, 0x08, 0x14, 0x22, 0x41}},
     {18, {0x55, 0x2A, 0x55, 0x2A, 0x55, 0x2A, 0x55}},
 };
 
@@ -72,7 +69,8 @@ class MarkPainter {
   void Poly(std::initializer_list<TPoint> offsets) {
     TPoint pts[4];
     std::size_t n = 0;
-    for (const TPoint& o : offsets) pts[n++] = P(o.x, o.y);
+    for (const TPoint& o : offsets)
+      if (n < std::size(pts)) pts[n++] = P(o.x, o.y);
     c_.Polygon(std::span<const TPoint>(pts, n));
   }
 
@@ -95,8 +93,8 @@ class MarkPainter {
  private:
   static int32_t Add(int32_t v, int32_t d) noexcept {
     const int64_t s = int64_t{v} + d;
-    return static_cast<int32_t>(std::clamp<int64_t>(s, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(s, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   }
 
   TCanvas& c_;
@@ -111,8 +109,8 @@ void DrawPattern(MarkPainter& m, const uint8_t (&rows)[7]) {
 }
 
 void DrawCharacterMark(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
-  const char ch = mark >= 200 && mark <= 209 ? static_cast<char>('0' + (mark - 200))
-                                             : static_cast<char>(mark);
+  const char ch =
+      mark >= 200 && mark <= 209 ? static_cast<char>('0' + (mark - 200)) : static_cast<char>(mark);
   const std::string text(1, ch);
   canvas.Font().SetColor(canvas.Pen().Color());
   canvas.Brush().SetStyle(rtl::bsClear);
@@ -121,8 +119,8 @@ void DrawCharacterMark(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
   const int64_t left = int64_t{x} - w / 2;
   const int64_t top = int64_t{y} - h / 2;
   auto clamp = [](int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   };
   canvas.TextOut(clamp(left), clamp(top), text);
 }
@@ -138,25 +136,35 @@ void DrawPointMark(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
       }
   }
   switch (mark) {
-    case 0: m.Pixel(0, 0); break;
-    case 1: case 2: case 3: {  // printer only: plus
+    case 0:
+      m.Pixel(0, 0);
+      break;
+    case 1:
+    case 2:
+    case 3: {  // printer only: plus
       const int32_t a = mark + 1;
       m.Line(-a, 0, a, 0);
       m.Line(0, -a, 0, a);
       break;
     }
-    case 4: case 5: case 6: {  // printer only: diagonal cross
+    case 4:
+    case 5:
+    case 6: {  // printer only: diagonal cross
       const int32_t a = mark - 2;
       m.Line(-a, -a, a, a);
       m.Line(-a, a, a, -a);
       break;
     }
-    case 7: case 8: case 9: {
+    case 7:
+    case 8:
+    case 9: {
       const int32_t a = mark - 6;
       m.Filled([&] { m.Rect(-a, -a, a + 1, a + 1); });
       break;
     }
-    case 10: case 11: case 12: {
+    case 10:
+    case 11:
+    case 12: {
       const int32_t a = mark - 9;
       m.Path({{-a, -a}, {-a, a}, {a, a}, {a, -a}, {-a, -a}});
       break;
@@ -165,13 +173,18 @@ void DrawPointMark(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
       m.Path({{-3, 0}, {0, 3}, {3, 0}, {0, -3}, {-3, 0}});
       m.Pixel(0, 0);
       break;
-    case 14: case 15: {
+    case 14:
+    case 15: {
       const int32_t a = mark - 12;
       m.Filled([&] { m.Poly({{-a, 0}, {0, a}, {a, 0}, {0, -a}}); });
       break;
     }
-    case 16: m.Open([&] { m.Ell(-2, -2, 3, 3); }); break;
-    case 17: m.Open([&] { m.Ell(-3, -3, 4, 4); }); break;
+    case 16:
+      m.Open([&] { m.Ell(-2, -2, 3, 3); });
+      break;
+    case 17:
+      m.Open([&] { m.Ell(-3, -3, 4, 4); });
+      break;
     case 18:  // printer only: checkerboard dots
       // A line that ends where it starts draws nothing, so each dot is a
       // line of one pixel to its right neighbour.
@@ -179,20 +192,26 @@ void DrawPointMark(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
         for (int32_t j = 1; j <= 7; ++j)
           if ((i - j) % 2 == 0) m.Line(i - 4, j - 4, i - 3, j - 4);
       break;
-    case 19: m.Path({{-3, 0}, {0, 3}, {3, 0}, {0, -3}, {-3, 0}}); break;
-    case 20: case 21: {
+    case 19:
+      m.Path({{-3, 0}, {0, 3}, {3, 0}, {0, -3}, {-3, 0}});
+      break;
+    case 20:
+    case 21: {
       const int32_t a = mark - 17;
       m.Line(0, 0, -a, a);
       m.Line(0, 0, a, a);
       break;
     }
-    case 22: case 23: {
+    case 22:
+    case 23: {
       const int32_t a = mark - 19;
       m.Line(0, 0, -a, -a);
       m.Line(0, 0, a, -a);
       break;
     }
-    case 24: m.Filled([&] { m.Ell(-3, -3, 4, 4); }); break;
+    case 24:
+      m.Filled([&] { m.Ell(-3, -3, 4, 4); });
+      break;
     case 25: {
       // Other canvases take each end one pixel further, so that the end
       // point the line leaves out is the one past the mark.
@@ -205,23 +224,39 @@ void DrawPointMark(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
       m.Line(-2, 3, 3 + e, -2 - e);
       break;
     }
-    case 26: m.Filled([&] { m.Ell(-2, -2, 3, 3); }); break;
-    case 27: m.Open([&] { m.Ell(-2, -2, 2, 2); }); break;
-    case 28: m.Filled([&] { m.Ell(-2, -2, 2, 2); }); break;
-    case 29: case 30: {
+    case 26:
+      m.Filled([&] { m.Ell(-2, -2, 3, 3); });
+      break;
+    case 27:
+      m.Open([&] { m.Ell(-2, -2, 2, 2); });
+      break;
+    case 28:
+      m.Filled([&] { m.Ell(-2, -2, 2, 2); });
+      break;
+    case 29:
+    case 30: {
       const int32_t a = mark - 27;
       m.Filled([&] { m.Poly({{-a, 0}, {0, a}, {a, 0}}); });
       break;
     }
-    case 31: case 32: {
+    case 31:
+    case 32: {
       const int32_t a = mark - 29;
       m.Open([&] { m.Poly({{-a, 0}, {0, a}, {a, 0}}); });
       break;
     }
-    case 33: m.Open([&] { m.Poly({{-4, -3}, {0, 4}, {4, -3}}); }); break;
-    case 34: m.Filled([&] { m.Poly({{-4, -3}, {0, 4}, {4, -3}}); }); break;
-    case 35: m.Open([&] { m.Poly({{-4, 3}, {0, -4}, {4, 3}}); }); break;
-    case 36: m.Filled([&] { m.Poly({{-4, 3}, {0, -4}, {4, 3}}); }); break;
+    case 33:
+      m.Open([&] { m.Poly({{-4, -3}, {0, 4}, {4, -3}}); });
+      break;
+    case 34:
+      m.Filled([&] { m.Poly({{-4, -3}, {0, 4}, {4, -3}}); });
+      break;
+    case 35:
+      m.Open([&] { m.Poly({{-4, 3}, {0, -4}, {4, 3}}); });
+      break;
+    case 36:
+      m.Filled([&] { m.Poly({{-4, 3}, {0, -4}, {4, 3}}); });
+      break;
     case 37:
       m.Line(-3, 0, 4, 0);
       m.Line(0, 0, 0, -8);
@@ -236,14 +271,30 @@ void DrawPointMark(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
       m.Line(-3, 0, 4, 0);
       m.Line(0, -3, 0, 4);
       break;
-    case 40: m.Open([&] { m.Poly({{3, -2}, {-2, 0}, {3, 2}}); }); break;
-    case 41: m.Filled([&] { m.Poly({{3, -2}, {-2, 0}, {3, 2}}); }); break;
-    case 42: m.Open([&] { m.Poly({{4, -3}, {-3, 0}, {4, 3}}); }); break;
-    case 43: m.Filled([&] { m.Poly({{4, -3}, {-3, 0}, {4, 3}}); }); break;
-    case 44: m.Open([&] { m.Poly({{-3, -2}, {2, 0}, {-3, 2}}); }); break;
-    case 45: m.Filled([&] { m.Poly({{-3, -2}, {2, 0}, {-3, 2}}); }); break;
-    case 46: m.Open([&] { m.Poly({{-4, -3}, {3, 0}, {-4, 3}}); }); break;
-    case 47: m.Filled([&] { m.Poly({{-4, -3}, {3, 0}, {-4, 3}}); }); break;
+    case 40:
+      m.Open([&] { m.Poly({{3, -2}, {-2, 0}, {3, 2}}); });
+      break;
+    case 41:
+      m.Filled([&] { m.Poly({{3, -2}, {-2, 0}, {3, 2}}); });
+      break;
+    case 42:
+      m.Open([&] { m.Poly({{4, -3}, {-3, 0}, {4, 3}}); });
+      break;
+    case 43:
+      m.Filled([&] { m.Poly({{4, -3}, {-3, 0}, {4, 3}}); });
+      break;
+    case 44:
+      m.Open([&] { m.Poly({{-3, -2}, {2, 0}, {-3, 2}}); });
+      break;
+    case 45:
+      m.Filled([&] { m.Poly({{-3, -2}, {2, 0}, {-3, 2}}); });
+      break;
+    case 46:
+      m.Open([&] { m.Poly({{-4, -3}, {3, 0}, {-4, 3}}); });
+      break;
+    case 47:
+      m.Filled([&] { m.Poly({{-4, -3}, {3, 0}, {-4, 3}}); });
+      break;
     case 48:
       m.Open([&] { m.Rect(-3, -3, 4, 4); });
       m.Line(-3, 0, 4, 0);
@@ -270,7 +321,8 @@ void DrawPointMark(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
       m.Line(-3, -1, -3, 2);
       m.Line(3, -1, 3, 2);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -286,8 +338,8 @@ void DrawMarkOnCanvas(rtl::TCanvas& Canvas, uint8_t Mark, int32_t X, int32_t Y) 
   Canvas.Brush().SetColor(brush);
 }
 
-std::unique_ptr<rtl::TBitmap> CreateMarkAsBitmap(uint8_t Mark, rtl::TColor MarkColor,
-                                                 rtl::TColor BkgColor, int32_t Size) {
+std::unique_ptr<rtl::TBitmap> CreateMarkAsBitmap(uint8_t Mark, rtl::TColor MarkColor, rtl::TColor BkgColor,
+                                                 int32_t Size) {
   const int32_t s = std::clamp<int32_t>(Size, 0, 255);
   const int32_t side = 2 * s + 7;
   auto bitmap = std::make_unique<rtl::TBitmap>();
@@ -302,8 +354,7 @@ std::unique_ptr<rtl::TBitmap> CreateMarkAsBitmap(uint8_t Mark, rtl::TColor MarkC
   return bitmap;
 }
 
-void DrawRectangle(rtl::TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Right,
-                   int32_t Bottom) {
+void DrawRectangle(rtl::TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
   Canvas.MoveTo(Left, Top);
   Canvas.LineTo(Left, Bottom);
   Canvas.LineTo(Right, Bottom);
@@ -311,9 +362,9 @@ void DrawRectangle(rtl::TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Righ
   Canvas.LineTo(Left, Top);
 }
 
-void DrawFrame(rtl::TCanvas& Canvas, TFrameStyle FrameStyle, int32_t Left, int32_t Top,
-               int32_t Right, int32_t Bottom, rtl::TColor HighlightColor, rtl::TColor LightColor,
-               rtl::TColor ShadowColor, rtl::TColor DarkShadowColor, rtl::TColor FrameColor) {
+void DrawFrame(rtl::TCanvas& Canvas, TFrameStyle FrameStyle, int32_t Left, int32_t Top, int32_t Right,
+               int32_t Bottom, rtl::TColor HighlightColor, rtl::TColor LightColor, rtl::TColor ShadowColor,
+               rtl::TColor DarkShadowColor, rtl::TColor FrameColor) {
   TColor outerTL = 0, outerBR = 0, innerTL = 0, innerBR = 0;
   switch (FrameStyle) {
     case fsSimple:
@@ -338,8 +389,7 @@ void DrawFrame(rtl::TCanvas& Canvas, TFrameStyle FrameStyle, int32_t Left, int32
   // Offsets are taken in 64 bits and saturated, so frames at the limits of
   // the coordinate range cannot overflow.
   auto at = [](int32_t v, int32_t d) {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + d,
-                                                    std::numeric_limits<int32_t>::min(),
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + d, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
   };
   Canvas.Pen().SetColor(outerTL);
@@ -364,8 +414,8 @@ void PrintBitmap(const rtl::TBitmap& Bitmap, int32_t X, int32_t Y) {
   // The device-independent copy (header and pixels) is released when it goes
   // out of scope, also when drawing fails.
   const rtl::TDIB dib = rtl::GetDIB(Bitmap);
-  rtl::StretchDIBits(rtl::Printer().Canvas(), X, Y, Bitmap.Width(), Bitmap.Height(), 0, 0,
-                     dib.Header.Width, dib.Header.Height, dib);
+  rtl::StretchDIBits(rtl::Printer().Canvas(), X, Y, Bitmap.Width(), Bitmap.Height(), 0, 0, dib.Header.Width,
+                     dib.Header.Height, dib);
 }
 
 void SetCanvasFontSizeScaled(rtl::TCanvas& Canvas, int32_t Size) {

@@ -25,11 +25,17 @@ consteval TBoundedTable<T, Lo, Hi> Fill(const T (&items)[N]) {
 }
 
 template <std::size_t N>
-consteval Row12 Months(const std::string_view (&w)[N]) { return Fill<std::string_view, 1, 12>(w); }
+consteval Row12 Months(const std::string_view (&w)[N]) {
+  return Fill<std::string_view, 1, 12>(w);
+}
 template <std::size_t N>
-consteval Row7 Days(const std::string_view (&w)[N]) { return Fill<std::string_view, 1, 7>(w); }
+consteval Row7 Days(const std::string_view (&w)[N]) {
+  return Fill<std::string_view, 1, 7>(w);
+}
 template <std::size_t N>
-consteval Row13 Numbers(const std::string_view (&w)[N]) { return Fill<std::string_view, 0, 12>(w); }
+consteval Row13 Numbers(const std::string_view (&w)[N]) {
+  return Fill<std::string_view, 0, 12>(w);
+}
 template <std::size_t N>
 consteval LangRow Languages(const std::string_view (&w)[N]) {
   return Fill<std::string_view, lgUnknown, lgSpanish>(w);
@@ -55,6 +61,7 @@ consteval bool RowsFit(const Table& t, std::size_t maxLength) {
 
 }  // namespace
 
+// clang-format off
 constexpr TMonthNames MonthShort = PerLanguage<Row12>({
     Months({"M01", "M02", "M03", "M04", "M05", "M06", "M07", "M08", "M09", "M10", "M11", "M12"}),
     Months({"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}),
@@ -145,5 +152,6 @@ constexpr THtmlEntityNames HTMLLat1Entities = Fill<std::string_view, 160, 255>({
     "&ucirc;",  "&uuml;",   "&yacute;", "&thorn;",  "&yuml;",
 });
 static_assert(Fits(HTMLLat1Entities, HTMLLat1EntityLength));
+// clang-format on
 
 }  // namespace orvo

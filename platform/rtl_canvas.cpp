@@ -12,8 +12,8 @@ namespace {
 __extension__ typedef unsigned __int128 Wide;
 
 int32_t Clamp32(int64_t v) noexcept {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -28,8 +28,7 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) noexcept {
   }
   const int64_t mag = ((num < 0 ? -num : num) + den / 2) / den;
   const int64_t q = num < 0 ? -mag : mag;
-  if (q < std::numeric_limits<int32_t>::min() || q > std::numeric_limits<int32_t>::max())
-    return -1;
+  if (q < std::numeric_limits<int32_t>::min() || q > std::numeric_limits<int32_t>::max()) return -1;
   return static_cast<int32_t>(q);
 }
 
@@ -42,8 +41,7 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
-  std::vector<TColor> next(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                           kNewPixel);
+  std::vector<TColor> next(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kNewPixel);
   const int32_t w = std::min(width, width_);
   const int32_t h = std::min(height, height_);
   for (int32_t y = 0; y < h; ++y)
@@ -62,8 +60,7 @@ TColor TBitmap::Pixel(int32_t x, int32_t y) const noexcept {
 
 void TBitmap::SetPixel(int32_t x, int32_t y, TColor c) noexcept {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-          static_cast<std::size_t>(x)] = c;
+  pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = c;
 }
 
 // ---- canvas ----
@@ -73,8 +70,8 @@ int32_t TCanvas::Height() const noexcept { return surface_ ? surface_->Height() 
 
 void TCanvas::Record(TCanvasCallKind kind, std::vector<TPoint> points, std::string_view text) {
   if (!recording_) return;
-  calls_.push_back(TCanvasCall{kind, std::move(points), std::string(text), pen_.Color(),
-                               brush_.Color(), brush_.Style(), font_.Color()});
+  calls_.push_back(TCanvasCall{kind, std::move(points), std::string(text), pen_.Color(), brush_.Color(),
+                               brush_.Style(), font_.Color()});
 }
 
 void TCanvas::Plot(int64_t x, int64_t y, TColor c) noexcept {
@@ -197,8 +194,7 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
       for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
         // Pixels whose centre x + 0.5 lies in [xs[k], xs[k + 1]).
         const int64_t xa = std::max<int64_t>(static_cast<int64_t>(std::ceil(xs[k] - 0.5)), 0);
-        const int64_t xb = std::min<int64_t>(static_cast<int64_t>(std::ceil(xs[k + 1] - 0.5)),
-                                             Width());
+        const int64_t xb = std::min<int64_t>(static_cast<int64_t>(std::ceil(xs[k + 1] - 0.5)), Width());
         for (int64_t x = xa; x < xb; ++x) Plot(x, y, brush_.Color());
       }
     }
@@ -232,8 +228,7 @@ void TCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) 
   for (int64_t y = y0; y < y1; ++y)
     for (int64_t x = x0; x < x1; ++x) {
       if (!inside(x, y)) continue;
-      const bool rim =
-          !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      const bool rim = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
       if (rim)
         Plot(x, y, pen_.Color());
       else if (brush_.Style() != bsClear)
@@ -253,12 +248,10 @@ int32_t TCanvas::TextWidth(std::string_view text) const noexcept {
   return Clamp32(static_cast<int64_t>(text.size()) * CellWidth(font_));
 }
 
-int32_t TCanvas::TextHeight(std::string_view) const noexcept {
-  return Clamp32(CellHeight(font_));
-}
+int32_t TCanvas::TextHeight(std::string_view) const noexcept { return Clamp32(CellHeight(font_)); }
 
 void TCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
-  lastText_ = TCanvasCall{ccTextOut, {TPoint{x, y}}, std::string(text), pen_.Color(),
+  lastText_ = TCanvasCall{ccTextOut,      {TPoint{x, y}}, std::string(text), pen_.Color(),
                           brush_.Color(), brush_.Style(), font_.Color()};
   Record(ccTextOut, {TPoint{x, y}}, text);
   const int64_t w = TextWidth(text);
@@ -282,13 +275,11 @@ TDIB GetDIB(const TBitmap& bitmap) {
   return d;
 }
 
-void StretchDIBits(TCanvas& canvas, int32_t destX, int32_t destY, int32_t destWidth,
-                   int32_t destHeight, int32_t srcX, int32_t srcY, int32_t srcWidth,
-                   int32_t srcHeight, const TDIB& dib) {
-  canvas.Record(ccStretchDIBits, {TPoint{destX, destY}, TPoint{destWidth, destHeight},
-                                  TPoint{srcX, srcY}, TPoint{srcWidth, srcHeight}});
-  if (!canvas.surface_ || destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0)
-    return;
+void StretchDIBits(TCanvas& canvas, int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight,
+                   int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight, const TDIB& dib) {
+  canvas.Record(ccStretchDIBits, {TPoint{destX, destY}, TPoint{destWidth, destHeight}, TPoint{srcX, srcY},
+                                  TPoint{srcWidth, srcHeight}});
+  if (!canvas.surface_ || destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) return;
   const int64_t w = dib.Header.Width, h = dib.Header.Height;
   if (static_cast<int64_t>(dib.Bits.size()) < w * h) return;  // inconsistent header
   const int64_t x0 = std::max<int64_t>(destX, 0);
@@ -312,8 +303,7 @@ TScreen::TScreen() {
   // A typical set: scalable TrueType faces and a few bitmap (raster) faces.
   for (const char* name : {"Arial", "Courier New", "Times New Roman", "Tahoma", "Verdana"})
     fonts_.push_back(TFontInfo{name, true});
-  for (const char* name : {"MS Sans Serif", "MS Serif", "Courier", "System", "Terminal",
-                           "Small Fonts"})
+  for (const char* name : {"MS Sans Serif", "MS Serif", "Courier", "System", "Terminal", "Small Fonts"})
     fonts_.push_back(TFontInfo{name, false});
 }
 

@@ -91,7 +91,14 @@ class TFont {
 
 // One recorded canvas call with the state it was drawn in.
 enum TCanvasCallKind : uint8_t {
-  ccPixel, ccMoveTo, ccLineTo, ccRectangle, ccFillRect, ccPolygon, ccEllipse, ccTextOut,
+  ccPixel,
+  ccMoveTo,
+  ccLineTo,
+  ccRectangle,
+  ccFillRect,
+  ccPolygon,
+  ccEllipse,
+  ccTextOut,
   ccStretchDIBits
 };
 struct TCanvasCall {
@@ -166,8 +173,8 @@ class TCanvas {
  private:
   friend class TBitmap;
   friend class TPrinter;
-  friend void StretchDIBits(TCanvas&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                            int32_t, int32_t, const TDIB&);
+  friend void StretchDIBits(TCanvas&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                            const TDIB&);
 
   explicit TCanvas(TBitmap* surface) : surface_(surface) {}
 
@@ -235,9 +242,8 @@ TDIB GetDIB(const TBitmap& bitmap);
 // Copies the source rectangle of a device-independent bitmap to the
 // destination rectangle of a canvas, scaling by nearest pixel; records the
 // call. Nothing is drawn for empty rectangles.
-void StretchDIBits(TCanvas& canvas, int32_t destX, int32_t destY, int32_t destWidth,
-                   int32_t destHeight, int32_t srcX, int32_t srcY, int32_t srcWidth,
-                   int32_t srcHeight, const TDIB& dib);
+void StretchDIBits(TCanvas& canvas, int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight,
+                   int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight, const TDIB& dib);
 
 // ---- text metrics ----
 inline constexpr uint8_t TMPF_FIXED_PITCH = 0x01;  // set for variable pitch, as the platform does

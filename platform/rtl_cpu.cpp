@@ -12,9 +12,9 @@
 #endif
 
 #if defined(__unix__) || defined(__APPLE__)
-#include <cerrno>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <cerrno>
 #define RTL_CPU_POSIX 1
 #else
 #define RTL_CPU_POSIX 0

@@ -11,8 +11,8 @@
 #include "base/Orvo_cpuid_internal.h"
 
 #if defined(__unix__) || defined(__APPLE__)
-#include <cerrno>
 #include <sys/resource.h>
+#include <cerrno>
 #endif
 
 namespace {
@@ -144,7 +144,9 @@ TEST_F(SimulatedCpu, BrandTextLosesPaddingAtBothEnds) {
 
 TEST_F(SimulatedCpu, BrandTextWithControlCharactersInsideIsUnknown) {
   FullProcessor();
-  std::string text = "  Simulated\x01" "CPU";
+  std::string text =
+      "  Simulated\x01"
+      "CPU";
   text.resize(48, '\0');
   Brand(text);
   EXPECT_EQ(CPU_MarketName(), "unknown");
@@ -163,10 +165,12 @@ TEST_F(SimulatedCpu, WithoutCpuIdEveryQueryRaises) {
   FakeCpu::available = false;
   EXPECT_FALSE(CPU_IDSupport());
   const std::function<void()> queries[] = {
-      [] { CPU_VendorString(); },   [] { CPU_Signature(); }, [] { CPU_FeatureSet(); },
-      [] { CPU_ExtendedFeatureSet(); }, [] { CPU_BrandID(); },   [] { CPU_Stepping(); },
-      [] { CPU_Model(); },          [] { CPU_Family(); },    [] { CPU_Type(); },
-      [] { CPU_OverDrive(); },      [] { CPU_ExModel(); },   [] { CPU_ExFamily(); },
+      [] { CPU_VendorString(); }, [] { CPU_Signature(); },
+      [] { CPU_FeatureSet(); },   [] { CPU_ExtendedFeatureSet(); },
+      [] { CPU_BrandID(); },      [] { CPU_Stepping(); },
+      [] { CPU_Model(); },        [] { CPU_Family(); },
+      [] { CPU_Type(); },         [] { CPU_OverDrive(); },
+      [] { CPU_ExModel(); },      [] { CPU_ExFamily(); },
       [] { CPU_MarketName(); },
   };
   for (const auto& q : queries) {
@@ -251,8 +255,8 @@ TEST(ThisProcessor, HasCpuIdAndAPrintableVendor) {
 TEST(ThisProcessor, ReportsTheFeaturesEveryX86_64ProcessorHas) {
   // The 64-bit architecture requires these of every processor.
   const uint32_t features = CPU_FeatureSet();
-  for (TCPUFeatures f : {cpuft_fpu, cpuft_tsc, cpuft_cx8, cpuft_cmov, cpuft_mmx, cpuft_xsr,
-                         cpuft_simd, cpuft_simd2})
+  for (TCPUFeatures f :
+       {cpuft_fpu, cpuft_tsc, cpuft_cx8, cpuft_cmov, cpuft_mmx, cpuft_xsr, cpuft_simd, cpuft_simd2})
     EXPECT_TRUE((features >> f) & 1u) << CPUFeatureNames[f];
   // Long mode (bit 29 of the extended features) is on: this code runs in it.
   EXPECT_TRUE((CPU_ExtendedFeatureSet() >> 29) & 1u);
@@ -262,8 +266,7 @@ TEST(ThisProcessor, SignatureFieldsAgreeWithTheSignature) {
   const uint32_t s = CPU_Signature();
   ASSERT_NE(s, 0u);
   EXPECT_EQ(uint32_t{CPU_Stepping()} | uint32_t{CPU_Model()} << 4 | uint32_t{CPU_Family()} << 8 |
-                uint32_t{CPU_Type()} << 12 | uint32_t{CPU_ExModel()} << 16 |
-                uint32_t{CPU_ExFamily()} << 20,
+                uint32_t{CPU_Type()} << 12 | uint32_t{CPU_ExModel()} << 16 | uint32_t{CPU_ExFamily()} << 20,
             s & 0x0FFF3FFFu);
   // The extended family counts only beyond family 15.
   if (CPU_Family() != 15) {

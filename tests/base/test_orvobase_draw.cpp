@@ -110,8 +110,8 @@ TEST_F(MarkTest, LineAndFilledMarks) {
   auto outline = [](int a) {
     return Union({HLine(-a, a, -a), HLine(-a, a, a), VLine(-a, -a, a), VLine(a, -a, a)});
   };
-  const Offsets diamond = Union({Diag(-3, 0, 1, 1, 3), Diag(0, 3, 1, -1, 3), Diag(3, 0, -1, -1, 3),
-                                 Diag(0, -3, -1, 1, 3)});
+  const Offsets diamond =
+      Union({Diag(-3, 0, 1, 1, 3), Diag(0, 3, 1, -1, 3), Diag(3, 0, -1, -1, 3), Diag(0, -3, -1, 1, 3)});
   const std::pair<int, Offsets> cases[] = {
       {0, {{0, 0}}},
       {7, square(1)},
@@ -129,11 +129,11 @@ TEST_F(MarkTest, LineAndFilledMarks) {
       {37, Union({HLine(-3, 3, 0), VLine(0, 0, -7)})},
       {38, Union({HLine(-3, 3, -2), HLine(-3, 3, 2), VLine(0, -2, 1)})},
       {50, Union({HLine(-4, 4, 0), VLine(0, -4, 4), Diag(-3, -3, 1, 1, 7), Diag(-3, 3, 1, -1, 7)})},
-      {51, Union({HLine(-4, 4, 0), VLine(0, -4, 4), HLine(-1, 1, -3), HLine(-1, 1, 3),
-                  VLine(-3, -1, 1), VLine(3, -1, 1)})},
+      {51, Union({HLine(-4, 4, 0), VLine(0, -4, 4), HLine(-1, 1, -3), HLine(-1, 1, 3), VLine(-3, -1, 1),
+                  VLine(3, -1, 1)})},
       // Off the printer the six lines of mark 25 reach one pixel further.
-      {25, Union({Diag(-3, -3, 1, 1, 7), Diag(-3, -2, 1, 1, 6), Diag(-2, -3, 1, 1, 6),
-                  Diag(-3, 3, 1, -1, 7), Diag(-3, 2, 1, -1, 6), Diag(-2, 3, 1, -1, 6)})},
+      {25, Union({Diag(-3, -3, 1, 1, 7), Diag(-3, -2, 1, 1, 6), Diag(-2, -3, 1, 1, 6), Diag(-3, 3, 1, -1, 7),
+                  Diag(-3, 2, 1, -1, 6), Diag(-2, 3, 1, -1, 6)})},
   };
   for (const auto& [mark, expected] : cases) {
     EXPECT_EQ(Draw(static_cast<uint8_t>(mark)), expected) << "mark " << mark;
@@ -180,14 +180,10 @@ TEST_F(MarkTest, TrianglesAndDiamonds) {
     std::pair<int, int> inside;
   };
   const Case cases[] = {
-      {31, 29, {{-2, 0}, {0, 2}, {2, 0}}, {0, 1}},
-      {32, 30, {{-3, 0}, {0, 3}, {3, 0}}, {0, 1}},
-      {33, 34, {{-4, -3}, {0, 4}, {4, -3}}, {0, 0}},
-      {35, 36, {{-4, 3}, {0, -4}, {4, 3}}, {0, 0}},
-      {40, 41, {{3, -2}, {-2, 0}, {3, 2}}, {1, 0}},
-      {42, 43, {{4, -3}, {-3, 0}, {4, 3}}, {1, 0}},
-      {44, 45, {{-3, -2}, {2, 0}, {-3, 2}}, {-1, 0}},
-      {46, 47, {{-4, -3}, {3, 0}, {-4, 3}}, {-1, 0}},
+      {31, 29, {{-2, 0}, {0, 2}, {2, 0}}, {0, 1}},    {32, 30, {{-3, 0}, {0, 3}, {3, 0}}, {0, 1}},
+      {33, 34, {{-4, -3}, {0, 4}, {4, -3}}, {0, 0}},  {35, 36, {{-4, 3}, {0, -4}, {4, 3}}, {0, 0}},
+      {40, 41, {{3, -2}, {-2, 0}, {3, 2}}, {1, 0}},   {42, 43, {{4, -3}, {-3, 0}, {4, 3}}, {1, 0}},
+      {44, 45, {{-3, -2}, {2, 0}, {-3, 2}}, {-1, 0}}, {46, 47, {{-4, -3}, {3, 0}, {-4, 3}}, {-1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.open);
@@ -213,11 +209,11 @@ TEST_F(MarkTest, TrianglesAndDiamonds) {
 TEST_F(MarkTest, MarksWithAnOutlineAndCross) {
   // 48 and 49: an open square and a cross over it.
   const Offsets m48 = Draw(48);
-  EXPECT_EQ(m48, Union({HLine(-3, 3, -3), HLine(-3, 3, 3), VLine(-3, -3, 3), VLine(3, -3, 3),
-                        HLine(-3, 3, 0), VLine(0, -3, 3)}));
+  EXPECT_EQ(m48, Union({HLine(-3, 3, -3), HLine(-3, 3, 3), VLine(-3, -3, 3), VLine(3, -3, 3), HLine(-3, 3, 0),
+                        VLine(0, -3, 3)}));
   const Offsets m49 = Draw(49);
-  EXPECT_EQ(m49, Union({HLine(-2, 2, -2), HLine(-2, 2, 2), VLine(-2, -2, 2), VLine(2, -2, 2),
-                        HLine(-4, 4, 0), VLine(0, -4, 4)}));
+  EXPECT_EQ(m49, Union({HLine(-2, 2, -2), HLine(-2, 2, 2), VLine(-2, -2, 2), VLine(2, -2, 2), HLine(-4, 4, 0),
+                        VLine(0, -4, 4)}));
   // 39: an open circle and a cross.
   const Offsets m39 = Draw(39);
   for (const auto& p : Union({HLine(-3, 3, 0), VLine(0, -3, 3)})) EXPECT_TRUE(m39.count(p));
@@ -263,8 +259,8 @@ TEST_F(MarkTest, CharacterMarks) {
     int mark;
     std::string text;
   };
-  const Case cases[] = {{203, "3"}, {200, "0"}, {209, "9"}, {65, "A"}, {52, "4"},
-                        {210, "\xD2"}, {255, "\xFF"}, {199, "\xC7"}};
+  const Case cases[] = {{203, "3"}, {200, "0"},    {209, "9"},    {65, "A"},
+                        {52, "4"},  {210, "\xD2"}, {255, "\xFF"}, {199, "\xC7"}};
   for (const Case& k : cases) {
     c.ClearCalls();
     c.Pen().SetColor(kRed);
@@ -342,9 +338,8 @@ TEST_F(PrinterTest, PatternMarksAreDrawnWithLines) {
 TEST_F(PrinterTest, CheckerboardAndDiagonalLinesOnThePrinter) {
   // The checkerboard shows the same 25 dots as on a bitmap.
   EXPECT_EQ(DrawOnPrinter(18), FromRows({0x55, 0x2A, 0x55, 0x2A, 0x55, 0x2A, 0x55}));
-  EXPECT_EQ(DrawOnPrinter(25),
-            Union({Diag(-3, -3, 1, 1, 6), Diag(-3, -2, 1, 1, 5), Diag(-2, -3, 1, 1, 5),
-                   Diag(-3, 3, 1, -1, 6), Diag(-3, 2, 1, -1, 5), Diag(-2, 3, 1, -1, 5)}));
+  EXPECT_EQ(DrawOnPrinter(25), Union({Diag(-3, -3, 1, 1, 6), Diag(-3, -2, 1, 1, 5), Diag(-2, -3, 1, 1, 5),
+                                      Diag(-3, 3, 1, -1, 6), Diag(-3, 2, 1, -1, 5), Diag(-2, 3, 1, -1, 5)}));
 }
 
 TEST_F(PrinterTest, PrintBitmapCopiesPixelForPixel) {
@@ -385,8 +380,8 @@ TEST_F(PrinterTest, PrintBitmapClipsAtThePageEdge) {
 // ---- bitmaps of marks ----
 
 TEST(CreateMarkAsBitmap, SideIsTwiceTheClampedSizePlusSeven) {
-  const std::pair<int32_t, int32_t> cases[] = {{-5, 7}, {0, 7}, {1, 9}, {10, 27}, {255, 517},
-                                               {300, 517}, {INT32_MIN, 7}, {INT32_MAX, 517}};
+  const std::pair<int32_t, int32_t> cases[] = {{-5, 7},    {0, 7},     {1, 9},         {10, 27},
+                                               {255, 517}, {300, 517}, {INT32_MIN, 7}, {INT32_MAX, 517}};
   for (const auto& [size, side] : cases) {
     const auto b = CreateMarkAsBitmap(0, kRed, kBlue, size);
     ASSERT_TRUE(b);
@@ -424,8 +419,8 @@ TEST(DrawRectangle, OutlinesTheClosedRectangle) {
 
 class FrameTest : public ::testing::Test {
  protected:
-  static constexpr TColor kHighlight = 0x000011, kLight = 0x000022, kShadow = 0x000033,
-                          kDark = 0x000044, kFrame = 0x000055;
+  static constexpr TColor kHighlight = 0x000011, kLight = 0x000022, kShadow = 0x000033, kDark = 0x000044,
+                          kFrame = 0x000055;
   static constexpr int L = 4, T = 3, R = 14, B = 11;
   void Frame(TFrameStyle style) {
     b_.SetSize(0, 0);
@@ -443,8 +438,8 @@ TEST_F(FrameTest, NoneDrawsNothing) {
   EXPECT_TRUE(Marked(b_, 0, 0).empty());
   EXPECT_TRUE(b_.Canvas().Calls().empty());
   EXPECT_EQ(b_.Canvas().Pen().Color(), kRed);
-  DrawFrame(b_.Canvas(), static_cast<TFrameStyle>(17), L, T, R, B, kHighlight, kLight, kShadow,
-            kDark, kFrame);
+  DrawFrame(b_.Canvas(), static_cast<TFrameStyle>(17), L, T, R, B, kHighlight, kLight, kShadow, kDark,
+            kFrame);
   EXPECT_TRUE(b_.Canvas().Calls().empty());
 }
 
@@ -475,24 +470,37 @@ TEST_F(FrameTest, ThreeDimensionalStylesColourEachEdge) {
     };
     const Px expected[] = {
         // outer top-left edges, including the top-right corner
-        {L, T, c.outerTL}, {L, T + 4, c.outerTL}, {L + 5, T, c.outerTL}, {R, T, c.outerTL},
+        {L, T, c.outerTL},
+        {L, T + 4, c.outerTL},
+        {L + 5, T, c.outerTL},
+        {R, T, c.outerTL},
         // outer bottom-right edges, including the bottom-left corner drawn last
-        {R, T + 1, c.outerBR}, {R, T + 4, c.outerBR}, {R, B, c.outerBR}, {L + 5, B, c.outerBR},
+        {R, T + 1, c.outerBR},
+        {R, T + 4, c.outerBR},
+        {R, B, c.outerBR},
+        {L + 5, B, c.outerBR},
         {L, B, c.outerBR},
         // inner top-left
-        {L + 1, T + 1, c.innerTL}, {L + 1, T + 4, c.innerTL}, {R - 1, T + 1, c.innerTL},
+        {L + 1, T + 1, c.innerTL},
+        {L + 1, T + 4, c.innerTL},
+        {R - 1, T + 1, c.innerTL},
         // inner bottom-right, including its bottom-left corner
-        {R - 1, T + 2, c.innerBR}, {R - 1, B - 1, c.innerBR}, {L + 5, B - 1, c.innerBR},
+        {R - 1, T + 2, c.innerBR},
+        {R - 1, B - 1, c.innerBR},
+        {L + 5, B - 1, c.innerBR},
         {L + 1, B - 1, c.innerBR},
         // untouched: inside, and the end points left out
-        {L + 2, T + 2, kBkg}, {R - 2, B - 2, kBkg}, {R + 1, T, kBkg}, {L - 1, B, kBkg},
+        {L + 2, T + 2, kBkg},
+        {R - 2, B - 2, kBkg},
+        {R + 1, T, kBkg},
+        {L - 1, B, kBkg},
         {R, T + 1 - 2, kBkg},
     };
     for (const Px& p : expected) EXPECT_EQ(b_.Pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
     // Nothing but the two rims.
     for (const auto& [x, y] : Marked(b_, 0, 0))
-      EXPECT_TRUE(x == L || x == R || y == T || y == B || x == L + 1 || x == R - 1 ||
-                  y == T + 1 || y == B - 1)
+      EXPECT_TRUE(x == L || x == R || y == T || y == B || x == L + 1 || x == R - 1 || y == T + 1 ||
+                  y == B - 1)
           << x << "," << y;
   }
 }

@@ -6,6 +6,8 @@
 
 #include "base/Orvo_orvobase.h"
 
+// Accented letters are Windows-1252 bytes; octal escapes where a letter
+// a-f follows (a hex escape would swallow it).
 namespace {
 
 using namespace orvo;
@@ -31,13 +33,13 @@ TEST(LanguageTables, EntriesWithAccentsAndOddities) {
       {"French short February", MonthShort[lgFrench][2], "f\xE9v"},
       {"French short June", MonthShort[lgFrench][6], "juin"},
       {"French short August", MonthShort[lgFrench][8], "ao\xFB"},
-      {"French short December", MonthShort[lgFrench][12], "d\xE9""c"},
+      {"French short December", MonthShort[lgFrench][12], "d\351c"},
       {"Spanish short January", MonthShort[lgSpanish][1], "Ene"},
       {"German long January", MonthLong[lgGerman][1], "J\xE4nner"},
       {"German long March", MonthLong[lgGerman][3], "M\xE4rz"},
       {"French long February (trailing blank)", MonthLong[lgFrench][2], "f\xE9vrier "},
       {"French long August", MonthLong[lgFrench][8], "ao\xFBt"},
-      {"French long December", MonthLong[lgFrench][12], "d\xE9""cembre"},
+      {"French long December", MonthLong[lgFrench][12], "d\351cembre"},
       {"Spanish long May", MonthLong[lgSpanish][5], "mai"},
       {"Spanish long September", MonthLong[lgSpanish][9], "septiembre"},
       {"English long September", MonthLong[lgEnglish][9], "September"},
@@ -46,7 +48,7 @@ TEST(LanguageTables, EntriesWithAccentsAndOddities) {
       {"English long Sunday", WeekDayLong[lgEnglish][7], "Sunday"},
       {"German long Thursday", WeekDayLong[lgGerman][4], "Donnerstag"},
       {"Spanish long Wednesday", WeekDayLong[lgSpanish][3], "mi\xE9rcoles"},
-      {"Spanish long Saturday", WeekDayLong[lgSpanish][6], "s\xE1""bado"},
+      {"Spanish long Saturday", WeekDayLong[lgSpanish][6], "s\341bado"},
       {"English zero", NumWords[lgEnglish][0], "zero"},
       {"English twelve", NumWords[lgEnglish][12], "twelve"},
       {"German five", NumWords[lgGerman][5], "f\xFCnf"},
@@ -126,12 +128,12 @@ TEST(LanguageNames, NameOfTheSecondLanguageInTheFirst) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {lgEnglish, lgEnglish, "English"},       {lgEnglish, lgSpanish, "Spanish"},
-      {lgGerman, lgEnglish, "englisch"},       {lgGerman, lgGerman, "deutsch"},
-      {lgGerman, lgFrench, "franz\xF6sisch"},  {lgFrench, lgGerman, "allemand"},
-      {lgFrench, lgFrench, "fran\xE7""ais"},   {lgFrench, lgSpanish, "espagnol"},
-      {lgSpanish, lgEnglish, "ingl\xE9s"},     {lgSpanish, lgGerman, "alem\xE1n"},
-      {lgSpanish, lgFrench, "franc\xE9s"},     {lgSpanish, lgSpanish, "espa\xF1ol"},
+      {lgEnglish, lgEnglish, "English"},      {lgEnglish, lgSpanish, "Spanish"},
+      {lgGerman, lgEnglish, "englisch"},      {lgGerman, lgGerman, "deutsch"},
+      {lgGerman, lgFrench, "franz\xF6sisch"}, {lgFrench, lgGerman, "allemand"},
+      {lgFrench, lgFrench, "fran\347ais"},    {lgFrench, lgSpanish, "espagnol"},
+      {lgSpanish, lgEnglish, "ingl\xE9s"},    {lgSpanish, lgGerman, "alem\xE1n"},
+      {lgSpanish, lgFrench, "franc\xE9s"},    {lgSpanish, lgSpanish, "espa\xF1ol"},
   };
   for (const Case& c : cases) EXPECT_EQ(LanguageID[c.in][c.named], c.expected);
 }
@@ -152,11 +154,10 @@ TEST(HtmlEntities, NamedByCharacterCode) {
   };
   // From the HTML 4 Latin-1 entity set.
   const Case cases[] = {
-      {160, "&nbsp;"},   {161, "&iexcl;"},  {169, "&copy;"},   {171, "&laquo;"},
-      {173, "&shy;"},    {177, "&plusmn;"}, {183, "&middot;"}, {188, "&frac14;"},
-      {191, "&iquest;"}, {192, "&Agrave;"}, {198, "&AElig;"},  {208, "&ETH;"},
-      {215, "&times;"},  {222, "&THORN;"},  {223, "&szlig;"},  {247, "&divide;"},
-      {254, "&thorn;"},  {255, "&yuml;"},
+      {160, "&nbsp;"},   {161, "&iexcl;"},  {169, "&copy;"},   {171, "&laquo;"},  {173, "&shy;"},
+      {177, "&plusmn;"}, {183, "&middot;"}, {188, "&frac14;"}, {191, "&iquest;"}, {192, "&Agrave;"},
+      {198, "&AElig;"},  {208, "&ETH;"},    {215, "&times;"},  {222, "&THORN;"},  {223, "&szlig;"},
+      {247, "&divide;"}, {254, "&thorn;"},  {255, "&yuml;"},
   };
   for (const Case& c : cases) EXPECT_EQ(HTMLLat1Entities[c.code], c.name) << c.code;
 }

@@ -18,8 +18,8 @@ int CountNot(const rtl::TBitmap& b, TColor c) {
 }
 
 TEST(MulDiv, RoundsHalfAwayFromZero) {
-  EXPECT_EQ(rtl::MulDiv(8, 96, 72), 11);    // 10.67
-  EXPECT_EQ(rtl::MulDiv(3, 1, 2), 2);       // 1.5
+  EXPECT_EQ(rtl::MulDiv(8, 96, 72), 11);  // 10.67
+  EXPECT_EQ(rtl::MulDiv(3, 1, 2), 2);     // 1.5
   EXPECT_EQ(rtl::MulDiv(-3, 1, 2), -2);
   EXPECT_EQ(rtl::MulDiv(5, 1, -2), -3);
   EXPECT_EQ(rtl::MulDiv(INT32_MAX, 2, 2), INT32_MAX);  // no overflow on the way
