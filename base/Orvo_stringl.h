@@ -340,4 +340,95 @@ std::string Scramble(std::string_view S);
 // The inverse substitution: DeScramble(Scramble(S)) == S while the tables are unchanged.
 std::string DeScramble(std::string_view S);
 
+// ===================================================================== TGrep
+// (Orvo_stringl_grep.cpp)
+// A small grep-like pattern language compiled into at most 64 tokens and
+// matched by backtracking. Elements: plain characters (consecutive ones form
+// one literal), "." any byte, "^" start of the text (first element only), "$"
+// end of the text (last element only), "[...]" a set ("^" first negates,
+// "a-z" a range, "\" quotes), "(...)" a group whose characters form one
+// literal string, "*", "+", "?" after a set, "." or group (after a literal they
+// take its last character), "\c" the character c and "\#hh" the character of
+// hexadecimal code hh (resolved before compiling, so it may act as a special
+// character).
+
+enum TGrepTokenAct : uint8_t { taNormal, taAnyByte, taEol, taBol, taSet, taMult0, taMult1, taOpti };
+
+// One compiled token.
+struct TGrepToken {
+  TGrepTokenAct Kind = taNormal;
+  // taNormal: number of literal characters; taSet: -1; the repetitions
+  // (taMult0, taMult1, taOpti) say what they repeat: -1 a set, 0 any byte,
+  // 1 or more a literal string of that many characters; other kinds 0.
+  int32_t Length = 0;
+  // A literal occupies entries 1..Length; a set has one entry per character
+  // code, "*" for a member and a blank for a non-member.
+  std::array<char, 256> Chars{};
+  // Text position at which the token was last matched (0 after compiling).
+  int32_t Position = 0;
+};
+
+// Error codes of the compiler (ErrorCode): 0 none; 1 pattern starts with "$",
+// "*", "?" or "+"; 2 misplaced "^"; 3 characters after "$"; 4 empty set; 5 "^"
+// unquoted inside a set; 6 set brackets; 7 misplaced "-"; 8 group brackets;
+// 9 quantifier not after a group, set or character (or a second quantifier);
+// 10 more than 64 tokens; 11 a literal or group longer than 255 characters.
+class TGrep : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TGrep)
+ public:
+  static constexpr int32_t MaxTokens = 64;
+  static constexpr int32_t MaxLiteral = 255;
+
+  explicit TGrep(rtl::TComponent* AOwner);
+
+  const std::string& RegExp() const noexcept { return FRegExp; }
+  // Stores and compiles Value. With StopOnError set a pattern error raises
+  // EOrvoStringlError "error in regular expression - <message>"; the pattern
+  // and the tokens compiled before the error are kept either way.
+  void SetRegExp(const std::string& Value);
+  bool IgnoreCase() const noexcept { return FIgnoreCase; }
+  // Stores the flag and recompiles RegExp; an error is only recorded.
+  void SetIgnoreCase(bool Value);
+  // First text position MatchString tries (1 after creation).
+  int32_t SearchStartPos() const noexcept { return FSearchStartPos; }
+  void SetSearchStartPos(int32_t Value) noexcept { FSearchStartPos = Value; }
+  bool StopOnError() const noexcept { return FStopOnError; }
+  void SetStopOnError(bool Value) noexcept { FStopOnError = Value; }
+
+  int32_t TokenCount() const noexcept { return FTokenCount; }
+  int32_t ErrorCode() const noexcept { return FErrorCode; }
+  int32_t MatchStart() const noexcept { return FMatchStart; }
+  int32_t MatchEnd() const noexcept { return FMatchEnd; }
+
+  // Compiles Pattern into the token table (RegExp is not changed); returns
+  // the error code, which is also stored.
+  int32_t CompileRegExp(std::string_view Pattern);
+  // A copy of token Index, clamped to 1..TokenCount (token 1 when there are none).
+  TGrepToken GetRegExpToken(int32_t Index) const;
+  // Searches S from SearchStartPos (only there when the pattern starts with
+  // "^") for the first match; true when found, with MatchPos and MatchStart
+  // its first position and MatchEnd its last (MatchStart - 1 for an empty
+  // match). Repetitions inside the pattern try their shortest extent first, a
+  // repetition at its end takes as much as it can ("?" at most one unit). A
+  // pattern that is a single "x*" repetition matches the whole of any text at
+  // least SearchStartPos long, and the empty text (start 1, end the length).
+  // An empty pattern matches the empty text at SearchStartPos. A
+  // SearchStartPos below 1 counts as 1; beyond the end of S + 1 nothing matches.
+  bool MatchString(std::string_view S, int32_t& MatchPos);
+  // Writes one line per token and a last line with the message of the error
+  // code to a text file (created or overwritten); lines end with CR LF.
+  void PrintRegExp(const std::string& FileName) const;
+
+ private:
+  int32_t FTokenCount = 0;
+  bool FStopOnError = true;
+  std::array<TGrepToken, MaxTokens> FTokens{};
+  std::string FRegExp;
+  bool FIgnoreCase = false;
+  int32_t FErrorCode = 0;
+  int32_t FMatchEnd = 0;
+  int32_t FMatchStart = 0;
+  int32_t FSearchStartPos = 1;
+};
+
 }  // namespace orvo
