@@ -49,8 +49,9 @@ double nDistriDensity(double x);
 // The lower tail (x <= 0) is taken from the complementary gamma function,
 // so that it keeps its relative accuracy far out in the tail.
 double nDistriIntegral(double x);
-// The x with nDistriIntegral(x) = p (bisection to a relative error of 1e-8
-// in p, at most 200 halvings); 0 for p <= 0 or p >= 1.
+// The x with nDistriIntegral(x) = p: bisection until |P - p| / p < 1e-8, at
+// most 200 halvings, so x is right to about 1e-8 p / nDistriDensity(x)
+// (coarser far in the upper tail); 0 for p <= 0 or p >= 1.
 double nDistriQuantile(double p);
 // Error function, IncompleteGamma(x^2, 0.5) with the sign of x.
 double Erf(double x);

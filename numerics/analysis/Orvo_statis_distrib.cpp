@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <limits>
 #include <memory>
 #include <span>
 #include <utility>
@@ -56,8 +55,8 @@ double Finish(const rtl::TFPGuard& guard, Ext value) {
 
 Ext LnGammaX(Ext x) {
   if (x <= 0.0L) return 0.0L;
-  static constexpr Ext c[6] = {76.18009173L,    -86.50532033L,  24.01409822L,
-                              -1.231739516L,   0.00120858003L, -5.36382e-6L};
+  static constexpr Ext c[6] = {76.18009173L,  -86.50532033L,  24.01409822L,
+                               -1.231739516L, 0.00120858003L, -5.36382e-6L};
   Ext ser = 1.0L;
   for (int j = 0; j < 6; ++j) ser += c[j] / (x + static_cast<Ext>(j));
   return std::log(2.5066282746310007L * ser) + (x - 0.5L) * std::log(x + 4.5L) - (x + 4.5L);
@@ -135,10 +134,10 @@ Ext BetaCF(Ext x, Ext a, Ext b) {
 Ext IncBetaX(Ext x, Ext a, Ext b) {
   if (x < 0.0L) return 0.0L;
   if (x > 1.0L) return 1.0L;
-  const Ext bt = (x == 0.0L || x == 1.0L)
-                    ? 0.0L
-                    : std::exp(LnGammaX(a + b) - LnGammaX(a) - LnGammaX(b) + a * std::log(x) +
-                               b * std::log(1.0L - x));
+  const Ext bt =
+      (x == 0.0L || x == 1.0L)
+          ? 0.0L
+          : std::exp(LnGammaX(a + b) - LnGammaX(a) - LnGammaX(b) + a * std::log(x) + b * std::log(1.0L - x));
   if (x < (a + 1.0L) / (a + b + 2.0L)) return BetaCF(x, a, b) * bt / a;
   return 1.0L - BetaCF(1.0L - x, b, a) * bt / b;
 }
@@ -236,27 +235,24 @@ Ext KSPValueX(int32_t n, Ext d) {
 }
 
 // Critical values of D_n for n = 1..20 at the levels .20, .15, .10, .05, .01.
-constexpr double kKSTable[20][5] = {
-    {0.900, 0.925, 0.950, 0.975, 0.995}, {0.684, 0.726, 0.776, 0.842, 0.929},
-    {0.565, 0.597, 0.642, 0.708, 0.828}, {0.494, 0.525, 0.564, 0.624, 0.733},
-    {0.446, 0.474, 0.510, 0.565, 0.669}, {0.410, 0.436, 0.470, 0.521, 0.618},
-    {0.381, 0.405, 0.438, 0.486, 0.577}, {0.358, 0.381, 0.411, 0.457, 0.543},
-    {0.339, 0.360, 0.388, 0.432, 0.514}, {0.322, 0.342, 0.368, 0.410, 0.490},
-    {0.307, 0.326, 0.352, 0.391, 0.468}, {0.295, 0.313, 0.338, 0.375, 0.450},
-    {0.284, 0.302, 0.325, 0.361, 0.433}, {0.274, 0.292, 0.314, 0.349, 0.418},
-    {0.266, 0.283, 0.304, 0.338, 0.404}, {0.258, 0.274, 0.295, 0.328, 0.392},
-    {0.250, 0.266, 0.286, 0.318, 0.381}, {0.244, 0.259, 0.278, 0.309, 0.371},
-    {0.237, 0.252, 0.272, 0.301, 0.363}, {0.231, 0.246, 0.264, 0.294, 0.356}};
+constexpr double kKSTable[20][5] = {{0.900, 0.925, 0.950, 0.975, 0.995}, {0.684, 0.726, 0.776, 0.842, 0.929},
+                                    {0.565, 0.597, 0.642, 0.708, 0.828}, {0.494, 0.525, 0.564, 0.624, 0.733},
+                                    {0.446, 0.474, 0.510, 0.565, 0.669}, {0.410, 0.436, 0.470, 0.521, 0.618},
+                                    {0.381, 0.405, 0.438, 0.486, 0.577}, {0.358, 0.381, 0.411, 0.457, 0.543},
+                                    {0.339, 0.360, 0.388, 0.432, 0.514}, {0.322, 0.342, 0.368, 0.410, 0.490},
+                                    {0.307, 0.326, 0.352, 0.391, 0.468}, {0.295, 0.313, 0.338, 0.375, 0.450},
+                                    {0.284, 0.302, 0.325, 0.361, 0.433}, {0.274, 0.292, 0.314, 0.349, 0.418},
+                                    {0.266, 0.283, 0.304, 0.338, 0.404}, {0.258, 0.274, 0.295, 0.328, 0.392},
+                                    {0.250, 0.266, 0.286, 0.318, 0.381}, {0.244, 0.259, 0.278, 0.309, 0.371},
+                                    {0.237, 0.252, 0.272, 0.301, 0.363}, {0.231, 0.246, 0.264, 0.294, 0.356}};
 // c of the critical value c / sqrt(n) beyond the table.
 constexpr double kKSAsymptotic[5] = {1.073, 1.138, 1.224, 1.358, 1.628};
 
 // Coefficients of x^0..x^6 of the Lilliefors quantile polynomials.
-constexpr double kLillieA[7] = {6.32207539843126,  -17.1398870006148, 38.42812675101057,
-                                -45.93241384693391, 7.88697700041829,  29.79317711037858,
-                                -18.48090137098585};
-constexpr double kLillieB[7] = {12.940399038404,   -53.458334259532,  186.923866119699,
-                                -410.582178349305, 517.377862566267,  -343.581476222384,
-                                92.123451358715};
+constexpr double kLillieA[7] = {6.32207539843126, -17.1398870006148, 38.42812675101057, -45.93241384693391,
+                                7.88697700041829, 29.79317711037858, -18.48090137098585};
+constexpr double kLillieB[7] = {12.940399038404,  -53.458334259532,  186.923866119699, -410.582178349305,
+                                517.377862566267, -343.581476222384, 92.123451358715};
 
 // Mean and sample variance of n values read through at(i).
 template <class At>
@@ -304,7 +300,7 @@ double nDistriQuantile(double p) {
   const Ext complement = pp >= 0.5L ? 1.0L - pp : pp;
   const Ext t = std::sqrt(-2.0L * std::log(complement));
   Ext z0 = t - (2.515517L + 0.802853L * t + 0.010328L * t * t) /
-                  (1.0L + 1.432788L * t + 0.189269L * t * t + 0.001308L * t * t * t);
+                   (1.0L + 1.432788L * t + 0.189269L * t * t + 0.001308L * t * t * t);
   if (pp < 0.5L) z0 = -z0;
   const Ext w = 0.1L * std::fmax(std::fabs(z0), 0.1L);
   Ext lo = z0 - w;
@@ -337,15 +333,14 @@ double ErfApprox(double x) {
   RejectNaN(guard, {x});
   const Ext z = std::fabs(static_cast<Ext>(x));
   const Ext t = 1.0L / (1.0L + 0.5L * z);
-  const Ext P =
-      -1.26551223L +
-      t * (1.00002368L +
-           t * (0.37409196L +
-                t * (0.09678418L +
-                     t * (-0.18628806L +
-                          t * (0.27886807L +
-                               t * (-1.13520398L +
-                                    t * (1.48851587L + t * (-0.82215223L + t * 0.17087277L))))))));
+  const Ext P = -1.26551223L +
+                t * (1.00002368L +
+                     t * (0.37409196L +
+                          t * (0.09678418L +
+                               t * (-0.18628806L +
+                                    t * (0.27886807L +
+                                         t * (-1.13520398L +
+                                              t * (1.48851587L + t * (-0.82215223L + t * 0.17087277L))))))));
   Ext erfc = t * std::exp(-z * z + P);
   if (x < 0.0) erfc = 2.0L - erfc;
   return Finish(guard, 1.0L - erfc);
@@ -418,23 +413,20 @@ double HyperGeoDistriDensity(double p, int32_t npop, int32_t nsample, int32_t x)
   if (p < 0.0 || p > 1.0)
     RaiseRoutineError<EOrvoStatisError>(kRoutine, "probability p must be between 0.0 and 1.0");
   if (npop < 1) RaiseRoutineError<EOrvoStatisError>(kRoutine, "npop must be greater than 0");
-  if (nsample > npop)
-    RaiseRoutineError<EOrvoStatisError>(kRoutine, "nsample must not be greater than npop");
+  if (nsample > npop) RaiseRoutineError<EOrvoStatisError>(kRoutine, "nsample must not be greater than npop");
   if (nsample < 1) RaiseRoutineError<EOrvoStatisError>(kRoutine, "nsample must not be less than 1");
   // 0 <= M <= npop since 0 <= p <= 1.
   const auto M = static_cast<int32_t>(rtl::Round(static_cast<Ext>(npop) * static_cast<Ext>(p)));
   const int32_t lo = std::max(0, nsample - (npop - M));
   const int32_t hi = std::min(M, nsample);
   if (x < lo || x > hi) return 0.0;
-  return Finish(guard, std::exp(LnBinomX(M, x) + LnBinomX(npop - M, nsample - x) -
-                                LnBinomX(npop, nsample)));
+  return Finish(guard, std::exp(LnBinomX(M, x) + LnBinomX(npop - M, nsample - x) - LnBinomX(npop, nsample)));
 }
 
 double FisherTransform(double r) {
   rtl::TFPGuard guard;
   RejectNaN(guard, {r});
-  if (!(r > -1.0 && r < 1.0))
-    RaiseRoutineError<EOrvoStatisError>("FisherTransform", "argument out of range");
+  if (!(r > -1.0 && r < 1.0)) RaiseRoutineError<EOrvoStatisError>("FisherTransform", "argument out of range");
   const Ext rr = r;
   return Finish(guard, 0.5L * std::log((1.0L + rr) / (1.0L - rr)));
 }
@@ -472,8 +464,7 @@ int32_t Prob2x2Contingency(const TInt2DArray& Table, double& Prob) {
   if (n > 1000) return -2;
   auto lf = [](int64_t i) -> Ext { return uc_LnFactorial[static_cast<size_t>(i)]; };
   rtl::TFPGuard guard;
-  const Ext lnP = lf(a + b) + lf(c + d) + lf(a + c) + lf(b + d) - lf(a) - lf(b) - lf(c) - lf(d) -
-                 lf(n);
+  const Ext lnP = lf(a + b) + lf(c + d) + lf(a + c) + lf(b + d) - lf(a) - lf(b) - lf(c) - lf(d) - lf(n);
   Prob = Finish(guard, std::exp(lnP));
   return 0;
 }
@@ -524,8 +515,8 @@ double LillieforsPValue(int32_t n, double D) {
     nn = 100.0L;
   }
   const Ext r = std::sqrt(nn + 2.78019L);
-  Ext E = -7.01256L * dd * dd * (nn + 2.78019L) + 2.99587L * dd * r - 0.122119L +
-         0.97498L / std::sqrt(nn) + 1.67997L / nn;
+  Ext E = -7.01256L * dd * dd * (nn + 2.78019L) + 2.99587L * dd * r - 0.122119L + 0.97498L / std::sqrt(nn) +
+          1.67997L / nn;
   if (E > 0.0L) E = 0.0L;
   return Finish(guard, std::exp(E));
 }
@@ -598,8 +589,7 @@ double Chi2DistriDensity(double x, int32_t DF) {
   if (DF < 1 || x <= 0.0) return 0.0;
   const Ext xx = x;
   const Ext h = static_cast<Ext>(DF) / 2.0L;
-  return Finish(guard,
-                std::exp((h - 1.0L) * std::log(xx) - xx / 2.0L - h * std::log(2.0L) - LnGammaX(h)));
+  return Finish(guard, std::exp((h - 1.0L) * std::log(xx) - xx / 2.0L - h * std::log(2.0L) - LnGammaX(h)));
 }
 
 double FDistriIntegral(double F, int32_t DF1, int32_t DF2) {
@@ -622,7 +612,7 @@ double FDistriDensity(double F, int32_t DF1, int32_t DF2) {
   const Ext f = F;
   const Ext lnB = LnGammaX(d1 / 2.0L) + LnGammaX(d2 / 2.0L) - LnGammaX((d1 + d2) / 2.0L);
   const Ext lnD = 0.5L * (d1 * std::log(d1) + d2 * std::log(d2)) + (d1 / 2.0L - 1.0L) * std::log(f) -
-                 (d1 + d2) / 2.0L * std::log(d1 * f + d2) - lnB;
+                  (d1 + d2) / 2.0L * std::log(d1 * f + d2) - lnB;
   return Finish(guard, std::exp(lnD));
 }
 
@@ -632,7 +622,8 @@ int32_t MeanVarOfArray(const TDoubleArray& Data, double& Mean, double& Variance)
   Mean = 0.0;
   Variance = 0.0;
   if (Data.empty()) return -1;
-  MeanVarOf(Data.size(), [&](size_t i) -> Ext { return Data[i]; }, Mean, Variance);
+  MeanVarOf(
+      Data.size(), [&](size_t i) -> Ext { return Data[i]; }, Mean, Variance);
   return 0;
 }
 
@@ -644,8 +635,8 @@ int32_t MeanVarOfArray(const TDouble2DArray& Data, int32_t Col, int32_t NumData,
   if (Col < 0 || static_cast<size_t>(Col) >= Data.size()) return -2;
   const TDoubleArray& column = Data[static_cast<size_t>(Col)];
   if (static_cast<size_t>(NumData) > column.size()) return -2;
-  MeanVarOf(static_cast<size_t>(NumData), [&](size_t i) -> Ext { return column[i]; }, Mean,
-            Variance);
+  MeanVarOf(
+      static_cast<size_t>(NumData), [&](size_t i) -> Ext { return column[i]; }, Mean, Variance);
   return 0;
 }
 

@@ -33,8 +33,8 @@ double Rel(double actual, double expected) {
   return expected == 0.0 ? std::fabs(actual) : std::fabs(actual - expected) / std::fabs(expected);
 }
 
-#define EXPECT_REL(actual, expected, tol) EXPECT_LE(Rel((actual), (expected)), (tol)) \
-  << "actual " << (actual) << ", expected " << (expected)
+#define EXPECT_REL(actual, expected, tol) \
+  EXPECT_LE(Rel((actual), (expected)), (tol)) << "actual " << (actual) << ", expected " << (expected)
 
 template <class E>
 std::string MessageOf(const std::function<void()>& f) {
@@ -150,16 +150,14 @@ TEST(StatisGamma, LnGammaAgainstLgamma) {
 TEST(StatisGamma, LnBeta) {
   const double cases[][2] = {{0.5, 0.5}, {2.0, 3.0}, {10.0, 0.25}, {100.0, 200.0}};
   for (const auto& c : cases)
-    EXPECT_NEAR(LnBeta(c[0], c[1]), std::lgamma(c[0]) + std::lgamma(c[1]) - std::lgamma(c[0] + c[1]),
-                1e-9);
+    EXPECT_NEAR(LnBeta(c[0], c[1]), std::lgamma(c[0]) + std::lgamma(c[1]) - std::lgamma(c[0] + c[1]), 1e-9);
   EXPECT_EQ(LnBeta(-1.0, 2.0), 0.0);
   EXPECT_EQ(LnBeta(2.0, -0.5), 0.0);
 }
 
 TEST(StatisBeta, IncompleteBetaAgainstReference) {
   for (const auto& c : ref::kIncBeta)
-    EXPECT_REL(IncompleteBeta(c.x, c.a, c.b), c.value, kIncompleteTol)
-        << c.x << ", " << c.a << ", " << c.b;
+    EXPECT_REL(IncompleteBeta(c.x, c.a, c.b), c.value, kIncompleteTol) << c.x << ", " << c.a << ", " << c.b;
   EXPECT_NEAR(IncompleteBeta(0.5, 2.0, 2.0), 0.5, 1e-9);
 }
 
@@ -298,11 +296,11 @@ TEST(StatisContingency, StatusCodes) {
       {{{1, 2}}, -1},
       {{{1, 2}, {3, 4}, {5, 6}}, -1},
       {{{1, 2, 3}, {3, 4, 5}}, -1},
-      {{{1, 2}, {3}}, -1},             // ragged
-      {{{1, 2}, {3, 4, 5}}, -1},       // ragged
+      {{{1, 2}, {3}}, -1},        // ragged
+      {{{1, 2}, {3, 4, 5}}, -1},  // ragged
       {{{1, -1}, {0, 1}}, -3},
-      {{{600, 0}, {0, 401}}, -2},      // n = 1001
-      {{{2000, -1}, {0, 0}}, -3},      // -3 wins over -2
+      {{{600, 0}, {0, 401}}, -2},  // n = 1001
+      {{{2000, -1}, {0, 0}}, -3},  // -3 wins over -2
       {{{2147483647, 2147483647}, {2147483647, 2147483647}}, -2},
   };
   for (const auto& c : cases) {
@@ -360,8 +358,7 @@ TEST(StatisKS, CriticalValueTable) {
   const double levels[] = {0.2, 0.15, 0.1, 0.05, 0.01};
   for (int32_t n : {1, 4, 9, 16, 20})
     for (int lv = Dot20; lv <= Dot01; ++lv)
-      EXPECT_NEAR(KSPValue(n, KolmogSmir1SampleTestStat(n, static_cast<TSignifLevel>(lv))),
-                  levels[lv], 0.006)
+      EXPECT_NEAR(KSPValue(n, KolmogSmir1SampleTestStat(n, static_cast<TSignifLevel>(lv))), levels[lv], 0.006)
           << n << ", " << lv;
 }
 
