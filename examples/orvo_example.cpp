@@ -1,22 +1,58 @@
-// A first program: number texts and the progress hook.
+// A first program: number texts, a matrix with an event handler, its inverse,
+// and the progress hook that long numeric loops report through.
 #include <cstdio>
+#include <memory>
 
 #include "base/Orvo_orvobase.h"
-#include "platform/rtl_sysutils.h"
+#include "base/Orvo_stringl.h"
+#include "numerics/containers/Orvo_matrix.h"
 
 namespace {
+
 void ShowProgress(double procStat) { std::printf("  progress step %.0f\n", procStat); }
+
+void Print(const orvo::TMatrix& m, const char* title) {
+  std::printf("%s (%d x %d)\n", title, m.NrOfColumns(), m.NrOfRows());
+  for (int32_t r = 1; r <= m.NrOfRows(); ++r) {
+    std::printf(" ");
+    for (int32_t c = 1; c <= m.NrOfColumns(); ++c) std::printf("%s", orvo::strff(m.GetVal(c, r), 10, 4).c_str());
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 
 int main() {
   std::printf("Number texts\n");
-  std::printf("  Str(1234.5, 12, -1)  = \"%s\"\n", rtl::Str(1234.5L, 12, -1).c_str());
-  std::printf("  Str(2.5, 0, 0)       = \"%s\"\n", rtl::Str(2.5L, 0, 0).c_str());
-  std::printf("  FloatToStr(1e20)     = \"%s\"\n", rtl::FloatToStr(1e20L).c_str());
+  std::printf("  strff(1234.5, 12, -1)     = \"%s\"\n", orvo::strff(1234.5L, 12, -1).c_str());
+  std::printf("  strff(-12.5, -8, 2)       = \"%s\"\n", orvo::strff(-12.5L, -8, 2).c_str());
+  std::printf("  AutoFormatData(12345, 4)  = \"%s\"\n", orvo::AutoFormatData(12345.0, 4).c_str());
+  std::printf("  IntToStrGrouped(-123456)  = \"%s\"\n", orvo::IntToStrGrouped(-123456, ',').c_str());
 
-  std::printf("Progress hook\n");
+  // A matrix is 1 x 1 after creation; a new size keeps the overlap and fires
+  // OnChange, then OnResize.
+  auto m = std::make_unique<orvo::TMatrix>(nullptr);
+  m->SetName("M");
+  int changes = 0;
+  m->OnChange = [&changes](rtl::TObject*) { ++changes; };
+  m->Resize(3, 3);
+  const double cells[3][3] = {{4, 2, 0}, {2, 5, 1}, {0, 1, 3}};
+  for (int32_t c = 1; c <= 3; ++c)
+    for (int32_t r = 1; r <= 3; ++r) m->SetVal(c, r, cells[c - 1][r - 1]);
+  Print(*m, "Matrix");
+  std::printf("  OnChange fired %d times, determinant %s\n", changes,
+              orvo::strff(m->Determinant(), 0, 4).c_str());
+
+  std::printf("Inverse, reporting progress\n");
   orvo::MathFeedBackProc = ShowProgress;
-  for (int step = 0; step < 3; ++step) orvo::ReportProgress();
+  const bool inverted = m->Invert();
   orvo::MathFeedBackProc = nullptr;
+  if (inverted) Print(*m, "Inverse");
+
+  try {
+    m->Resize(2147483647, 2147483647);
+  } catch (const orvo::EOrvoMatrixError& e) {
+    std::printf("Errors carry the component's name: %s\n", e.Message.c_str());
+  }
   return 0;
 }

@@ -89,7 +89,28 @@ void TMemoryStream::Clear() {
 RTL_IMPLEMENT_CLASS(TFileStream, TStream)
 
 TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : FFileName(FileName) {
-  if ((Mode & 0x000F) == fmOpenRead) FHandle = std::fopen(FileName.c_str(), "rb");
+  if ((Mode & fmCreate) == fmCreate) {
+    FHandle = std::fopen(FileName.c_str(), "w+b");
+    if (FHandle == nullptr) throw EFCreateError("Cannot create file \"" + FileName + "\"");
+    FCanRead = FCanWrite = true;
+    return;
+  }
+  switch (Mode & 0x000F) {
+    case fmOpenRead:
+      FHandle = std::fopen(FileName.c_str(), "rb");
+      FCanRead = true;
+      break;
+    case fmOpenWrite:
+      FHandle = std::fopen(FileName.c_str(), "r+b");
+      FCanWrite = true;
+      break;
+    case fmOpenReadWrite:
+      FHandle = std::fopen(FileName.c_str(), "r+b");
+      FCanRead = FCanWrite = true;
+      break;
+    default:
+      break;
+  }
   if (FHandle == nullptr) throw EFOpenError("Cannot open file \"" + FileName + "\"");
 }
 
@@ -97,8 +118,14 @@ TFileStream::~TFileStream() {
   if (FHandle != nullptr) std::fclose(FHandle);
 }
 
+void TFileStream::SwitchTo(TLastOp op) {
+  if (FLastOp != opNone && FLastOp != op) std::fseek(FHandle, 0, SEEK_CUR);
+  FLastOp = op;
+}
+
 int32_t TFileStream::Read(void* Buffer, int32_t Count) {
-  if (Count <= 0) return 0;
+  if (Count <= 0 || !FCanRead) return 0;
+  SwitchTo(opRead);
   const size_t n = std::fread(Buffer, 1, static_cast<size_t>(Count), FHandle);
   if (n < static_cast<size_t>(Count) && std::ferror(FHandle)) {
     std::clearerr(FHandle);
@@ -107,13 +134,20 @@ int32_t TFileStream::Read(void* Buffer, int32_t Count) {
   return static_cast<int32_t>(n);
 }
 
-int32_t TFileStream::Write(const void*, int32_t) { return 0; }
+int32_t TFileStream::Write(const void* Buffer, int32_t Count) {
+  if (Count <= 0 || !FCanWrite) return 0;
+  SwitchTo(opWrite);
+  const size_t n = std::fwrite(Buffer, 1, static_cast<size_t>(Count), FHandle);
+  if (n < static_cast<size_t>(Count)) std::clearerr(FHandle);
+  return static_cast<int32_t>(n);
+}
 
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   int64_t base = 0;
   if (Origin == soCurrent) base = static_cast<int64_t>(std::ftell(FHandle));
   if (Origin == soEnd && std::fseek(FHandle, 0, SEEK_END) == 0) base = static_cast<int64_t>(std::ftell(FHandle));
   std::fseek(FHandle, static_cast<long>(std::max<int64_t>(0, base + Offset)), SEEK_SET);
+  FLastOp = opNone;  // a seek separates reads from writes
   return static_cast<int64_t>(std::ftell(FHandle));
 }
 

@@ -1,6 +1,6 @@
 // Run-time library stand-in: byte streams (the abstract stream, a memory
-// stream, a read-only file stream), untyped files opened by the global file
-// mode, and a memory wipe for secrets.
+// stream, a file stream), untyped files opened by the global file mode, and a
+// memory wipe for secrets.
 #pragma once
 
 #include <cstddef>
@@ -17,12 +17,17 @@ namespace rtl {
 class EStreamError : public Exception { using Exception::Exception; };
 // A file that cannot be opened; the message names the file.
 class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
+// A file that cannot be created; the message names the file. It is a kind of
+// open failure, so a handler of EFOpenError sees both.
+class EFCreateError : public EFOpenError { using EFOpenError::EFOpenError; };
 class EReadError : public EStreamError { using EStreamError::EStreamError; };
 class EWriteError : public EStreamError { using EStreamError::EStreamError; };
 
 enum TSeekOrigin : uint8_t { soBeginning, soCurrent, soEnd };
 
 // Open modes of file streams (access in the low bits, sharing in the next).
+// fmCreate creates the file, or empties an existing one, for reading and writing.
+inline constexpr uint16_t fmCreate = 0xFF00;
 inline constexpr uint16_t fmOpenRead = 0x0000;
 inline constexpr uint16_t fmOpenWrite = 0x0001;
 inline constexpr uint16_t fmOpenReadWrite = 0x0002;
@@ -82,9 +87,13 @@ class TMemoryStream : public TStream {
   int64_t FPosition = 0;
 };
 
-// A stream over an existing file, opened for reading. An open failure raises
-// EFOpenError 'Cannot open file "<name>"'. Only read access is served so far:
-// other access modes raise the same error, and writes transfer nothing.
+// A stream over a file. fmCreate creates (or empties) the file for reading and
+// writing; otherwise the file must exist and is opened for reading
+// (fmOpenRead), writing (fmOpenWrite) or both (fmOpenReadWrite). The sharing
+// bits are accepted and not enforced. A creation failure raises EFCreateError
+// 'Cannot create file "<name>"', any other open failure EFOpenError
+// 'Cannot open file "<name>"'. Reads of a write-only stream and writes to a
+// read-only one transfer nothing.
 class TFileStream : public TStream {
   RTL_DECLARE_CLASS(TFileStream)
  public:
@@ -96,8 +105,15 @@ class TFileStream : public TStream {
   const std::string& FileName() const noexcept { return FFileName; }
 
  private:
+  // The C library needs a seek between a write and a following read (and back).
+  enum TLastOp : uint8_t { opNone, opRead, opWrite };
+  void SwitchTo(TLastOp op);
+
   std::string FFileName;
   std::FILE* FHandle = nullptr;
+  bool FCanRead = false;
+  bool FCanWrite = false;
+  TLastOp FLastOp = opNone;
 };
 
 // Access mode in which untyped files are opened: 0 read-only, 1 write-only,

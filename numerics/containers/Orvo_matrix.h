@@ -5,7 +5,8 @@
 // of rows and columns, transposition, removal of a row or column and the data
 // checksum.
 // Implementation: Orvo_matrix.cpp (core, filling, reordering, checksum),
-// Orvo_matrix_copy.cpp (copies), Orvo_matrix_linalg.cpp (linear algebra).
+// Orvo_matrix_copy.cpp (copies), Orvo_matrix_linalg.cpp (linear algebra),
+// Orvo_matrix_stats.cpp (statistics, searches, distances, resampling).
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,58 @@ using TOnCalcDistanceEvent =
 
 // The matrix norms of TMatrix::Norm.
 enum TNormType : uint8_t { ntColwise, ntRowwise, ntSpectral, ntFrobenius };
+
+// ===================================================================== matrix file and cell records
+// (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp)
+//
+// The matrix file: a header record of 4096 bytes, then the values in records
+// of 4096 bytes (512 doubles each) without gaps, all little-endian. Header:
+// columns, rows, layers (0 for a matrix) and time slots (0 for two and three
+// dimensions) as 32-bit integers at offsets 0, 4, 8 and 12; the data
+// identifier at 16 (a length byte, then up to 255 characters); the element
+// code at 272 (1 doubles, 2 32-bit integers); the rest is reserved. A
+// four-dimensional file holds its values time slot outermost, then layer,
+// row and column innermost. The readers open the file for reading only; a
+// header that announces more values than the file holds is a read error
+// (raised, or reported by status, as each reader says), found before any
+// value is taken over.
+//
+// A matrix record of an XML-like document arrives tag by tag through the
+// classes' ProcessXmlTag: the counts of the dimensions, then the cells (each
+// with its indices as attributes ix="..", iy="..", and iz=".." for TMat3D or
+// il=".." and it=".." for TMat4D, and its value as content). The document's
+// reader sets the matrix's first-cell flag (SetResizeAtFirstCell(true))
+// before a record starts, so that the first cell resizes the matrix to the
+// announced counts, and stops at the results 1 (end of the record) and -1.
+enum TMatXmlTag : uint8_t {
+  xmlMatNumCols,
+  xmlMatNumRows,
+  xmlMatNumLayers,
+  xmlMatNumTimeSlots,
+  xmlMatCell,
+  xmlMatBegin,
+  xmlMatEnd,
+  xmlInvalid
+};
+
+// Layer Layer of time slot TSlot of a four-dimensional matrix file into Arr,
+// which becomes columns x rows of the file (Arr[c-1][r-1]). Status: -1 TSlot
+// outside the file's time slots, -2 Layer outside its layers (the later
+// check wins); -3 the file cannot be opened or read, is shorter than its
+// header says, or announces no columns or rows; 0 success. Arr is changed
+// only on success.
+int32_t Read4DLayer(const std::string& FileName, int32_t Layer, int32_t TSlot, TDouble2DArray& Arr);
+// Adds that layer cell by cell to Arr, which must already be columns x rows
+// of the file. Status: -1 Layer outside the file's layers, -2 TSlot outside
+// its time slots, -3 Arr not of the file's size (also for a file without
+// columns or rows; the later check wins); -4 the file cannot be opened or
+// read, or is shorter than its header says; 0 success. A sum that
+// overflows or is invalid raises the floating-point exception. Arr is
+// changed only on success.
+int32_t Read4DLayerAndAccumulate(const std::string& FileName, int32_t Layer, int32_t TSlot,
+                                 TDouble2DArray& Arr);
+
+// ===================================================================== end of matrix file and cell records
 
 // A matrix of NrOfColumns x NrOfRows doubles (each at least 1). Reads outside
 // the matrix give 0.0, writes there are ignored. Every write through SetVal
@@ -306,6 +359,154 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   int32_t Diff(int32_t Order, TApplyColRow Direction);
   // ---- end of linear algebra ----
 
+  // ---- statistics ----
+  // Blocks of cells are (LoCol, LoRow, HiCol, HiRow), each pair normalised
+  // ((0, 0) all, clamped, ordered), except CountValues and Find, which take
+  // (LoCol, HiCol, LoRow, HiRow). Cells are visited column by column; n is the
+  // number of cells of the block. Floating-point faults of the data raise
+  // rtl::EMathError with the outputs and the matrix unchanged; NaN cells pass
+  // on quietly where no comparison is made.
+
+  // Mean = S/n; Variance 1.0 for n < 3, else (SS - S^2/n)/(n - 1), a negative
+  // or NaN variance giving 0. Both start at 0.
+  void MeanVar(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Mean,
+               double& Variance) const;
+  double Sum(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // exp(mean of ln x); a zero cell gives 0. EOrvoMatrixError "negative
+  // argument passed to GeometricMean" for a negative cell.
+  double GeometricMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // n / sum(1/x). EOrvoMatrixError "negative or zero argument passed to
+  // HarmonicMean" for a cell <= 0.
+  double HarmonicMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // Skew = s3/N/sd^3 and Kurt = s4/N/sd^4 - 3 from the double sums s1..s4 of
+  // the deviations from the mean, sd = sqrt((s2 - s1^2/N)/(N - 1)); for a
+  // single cell or sd = 0 they keep s3 and s4. N counts the cells.
+  void SkewKurtIntern(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                      double& Kurt, int32_t& N) const;
+  void SkewKurt(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                double& Kurt) const;
+  // With the sample corrections; both 0 for fewer than 4 cells.
+  void SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                      double& Kurt) const;
+  // MinVal starts at uc_MaxReal (1.7e38) and MaxVal at -uc_MaxReal, and a cell
+  // replaces them only when strictly beyond: cells all above 1.7e38 leave
+  // MinVal at 1.7e38.
+  void MinMax(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& MinVal,
+              double& MaxVal) const;
+
+  // The quartiles of the containers on a copy of the block sorted by
+  // SortArray (which reports progress); true. "not enough memory on heap"
+  // when the copy cannot be made.
+  bool Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Q1,
+                 double& Median, double& Q3) const;
+  // Nearest rank without interpolation: p clamped to 0..100, the value of
+  // 0-based rank Round(n p / 100) (halves to even), capped at n - 1, picked by
+  // QuickSelect from a copy of the block. A NaN p raises EInvalidOp.
+  double Percentile(double p, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // The same estimated from SampleSize cells drawn with replacement (column,
+  // then row, per draw) after reseeding the run-time generator from the
+  // clock; 0 when the rank falls among the zeros of the sample. Exact when
+  // SampleSize < 1 or the block holds no more than SampleSize cells.
+  double Percentile(double p, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                    int32_t SampleSize) const;
+  // The histogram of the containers over the block: false, with nothing
+  // changed, for fewer than 1 or more than 500 bins; a bin index at or beyond
+  // the last bin counts as Overflow.
+  bool Histogram(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double FirstBin,
+                 double LastBin, double BinWidth, TIntArray& Histo, int32_t& Underflow,
+                 int32_t& Overflow, int32_t& MaxCnt) const;
+  // The number of cells with Low <= value <= High.
+  int32_t CountValues(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, double Low,
+                      double High) const;
+  // Mask := NrOfColumns x NrOfRows, Mask[c-1][r-1] = cell (c, r) > Threshold;
+  // the number of true cells.
+  int32_t Dichotomize(double Threshold, TBool2DArray& Mask) const;
+
+  // Column- and row-wise transformations. Everything is computed first, then
+  // the cells are committed, the optional output vectors (nil allowed)
+  // resized to the number of columns (rows) and written through SetVal, and
+  // OnChange fires once.
+  // Per column: MeanVar over it; when the variance is > 0, x := (x - mean) /
+  // sqrt(variance) (so a column of fewer than 3 rows is only centred);
+  // Means and StdDevs receive the mean and sqrt(variance).
+  void StandardizeColumns(TVector* Means, TVector* StdDevs);
+  void StandardizeRows(TVector* Means, TVector* StdDevs);
+  // Per column: median := Percentile(50), spread := |median - Percentile(p)|;
+  // when spread > 0, x := (x - median) / spread.
+  void QNormalizeColumns(double p, TVector* Medians, TVector* Spreads);
+  void QNormalizeRows(double p, TVector* Medians, TVector* Spreads);
+  // Subtract each column's (row's) mean from its cells.
+  void MeanCenterColumns(TVector* Means);
+  void MeanCenterRows(TVector* Means);
+  // dimX: Means := the means of the columns; dimY: of the rows; other
+  // values, or a nil Means, do nothing. The matrix is not changed.
+  void MeanVec(TDims Dims, TVector* Means) const;
+
+  // Pearson correlation of the cells of this matrix and of B; 0 for fewer
+  // than 3 cells or a constant side. A nil B or another size raises
+  // EOrvoMatrixError "matrices do not match".
+  double Correlate(const TMatrix* B) const;
+  // One statistic per column (orHoriz, over the rows listed in Indices) or
+  // per row (orVert, over the listed columns); empty Indices means all, in
+  // order. Edge is resized to the number of columns (rows) and written
+  // through SetVal. eopMin and eopMax start at +-uc_MaxDouble; eopMean divides
+  // by the number of rows (columns) whatever the number listed; eopStdDev is
+  // 0 for fewer than 3 used cells. Status 0; -2 when a listed index lies
+  // outside the matrix (it is skipped); -1, Edge untouched, for a nil Edge or
+  // an unknown orientation.
+  int32_t EdgeVector(TOrientation Orientation, TEdgeOp Op, const TIntArray& Indices,
+                     TVector* Edge) const;
+  int32_t EdgeVector(TOrientation Orientation, TEdgeOp Op, TVector* Edge) const;
+
+  // The first cell (column by column) nearest to Value; FoundCol and
+  // FoundRow stay 0 when no distance is below uc_MaxDouble.
+  void Find(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, double Value,
+            int32_t& FoundCol, int32_t& FoundRow) const;
+  // Bisection over the rows of column Col, which the caller has sorted: the
+  // row of an exact match, otherwise the nearer bracketing row (a tie gives
+  // the higher row). 0 for a column outside the matrix.
+  int32_t FindInSortedColumn(int32_t Col, bool Ascending, double Value) const;
+
+  // Distance between rows Obj1 and Obj2 over all columns (a row outside the
+  // matrix reads as zeros). dmUserDef starts at 0 and asks OnCalcDistance.
+  // dmJaccard and dmDice of two zero rows raise EInvalidOp (0/0).
+  double DistanceOfObjects(TDistMode Mode, int32_t Obj1, int32_t Obj2) const;
+  // DistMat(i, i) := 0 and DistMat(i, j) = DistMat(j, i) := the distance of
+  // rows i and j, through SetVal once all distances are known. Status -1 a
+  // nil or non-square DistMat; -2 its size differs from NrOfRows; 0.
+  int32_t CalcDistMat(TDistMode Mode, TMatrix* DistMat) const;
+  // This matrix becomes a random resample of Source: nc = Round(columns x
+  // ColPercent / 100) distinct columns (all, in order, at 100 percent) and
+  // nr = Round(rows x RowPercent / 100) rows drawn with or without
+  // replacement, through the flagged FillRandomUniform of the array routines
+  // (which reseeds the run-time generator); ColIdx and RowIdx receive the
+  // 1-based picks. Resize, SetVal per cell, then OnChange and OnResize.
+  // Status, with nothing changed unless 0: -3 nil Source; -5 an empty index
+  // array; -1 ColPercent selects no column or exceeds 100 (NaN too); -2 the
+  // same for the rows; -6 a draw without replacement over more than
+  // 1,000,000 columns or rows. Source may be this matrix.
+  int32_t ResampleExtMat(const TMatrix* Source, double ColPercent, double RowPercent,
+                         bool RowReplacement, TIntArray& ColIdx, TIntArray& RowIdx);
+
+ private:
+  // Calls visit(c, r, x) for every cell of the normalised block, column by
+  // column; returns the number of cells.
+  template <class Visit>
+  int64_t VisitBlock(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                     Visit&& visit) const;
+  // The cells of the normalised block, column by column ("not enough memory
+  // on heap" when the copy cannot be made).
+  std::vector<double> BlockCopy(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // The transformations behind Standardize*, QNormalize* and MeanCenter*:
+  // stat(lo..hi block of one line, first, second) gives the two values of a
+  // column (Rows false) or row (Rows true), shift(x, first, second) the new
+  // cell; see the public forms for the order of commits and events.
+  template <class Stat, class Shift>
+  void TransformLines(bool Rows, TVector* First, TVector* Second, Stat&& stat, Shift&& shift);
+
+ public:
+  // ---- end of statistics ----
+
  private:
   size_t CellIndex(int32_t Col, int32_t Row) const noexcept {
     return static_cast<size_t>(Col - 1) * static_cast<size_t>(FNrOfRows) +
@@ -357,6 +558,32 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   // Column-major: cell (c, r) at (c-1) * NrOfRows + (r-1), so a column is contiguous.
   std::vector<double> FCells;
   bool FResizeAtFirstCell = false;
+
+  // ---- matrix file and cell records (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp) ----
+ public:
+  // Reads the header record of a matrix file. A missing file (or one that
+  // is not a regular file) gives false with the outputs untouched. Otherwise
+  // the outputs receive the header's values and the result tells whether the
+  // file is a two-dimensional file of doubles (no layers, no time slots, element
+  // code 1) with at least one column and row. The matrix is not
+  // changed. Open and read failures (also a file shorter than its header
+  // record) raise the stream exceptions.
+  bool ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, int32_t& NrRows,
+                        std::string& DataID, int32_t& ElemCode) const;
+  // Takes in one tag of a matrix record: a count tag stores ScanIntAt of
+  // Content as the pending count of its dimension (counts of dimensions the
+  // class lacks are ignored); a cell tag first, when the first-cell flag is
+  // set, clears the flag and resizes to the pending counts (Resize with its
+  // events), then reads the indices from Attributes and the value from
+  // Content and stores it through SetVal. Result 0, 1 for xmlMatEnd, -1 for
+  // xmlInvalid (or any value outside the tags) and when the resize at the
+  // first cell fails for want of memory (the matrix then keeps its size).
+  // Malformed numbers read as the scanners return them; nothing raises.
+  int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
+  // The first-cell flag of the record reader; false after construction.
+  bool ResizeAtFirstCell() const noexcept { return FResizeAtFirstCell; }
+  void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
+  // ---- end of matrix file and cell records ----
 };
 
 // ===================================================================== TIntMatrix
@@ -539,6 +766,38 @@ class TIntMatrix : public rtl::TComponent, public detail::TContainerEvents<TIntM
   // Dense cells, column-major: cell (c, r) at (c-1) * NrOfRows + (r-1); empty
   // in sparse mode.
   std::vector<int32_t> FCells;
+
+  // ---- matrix file and cell records (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp) ----
+ public:
+  // Reads the header record of a matrix file. A missing file (or one that
+  // is not a regular file) gives false with the outputs untouched. Otherwise
+  // the outputs receive the header's values and the result tells whether the
+  // file is a two-dimensional file of integers (no layers, no time slots,
+  // element code 2) with at least one column and row. The matrix is not
+  // changed. Open and read failures (also a file shorter than its header
+  // record) raise the stream exceptions.
+  bool ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, int32_t& NrRows,
+                        std::string& DataID, int32_t& ElemCode) const;
+  // Takes in one tag of a matrix record: a count tag stores ScanIntAt of
+  // Content as the pending count of its dimension (counts of dimensions the
+  // class lacks are ignored); a cell tag first, when the first-cell flag is
+  // set, clears the flag and resizes to the pending counts (Resize with its
+  // events), then reads the indices from Attributes and the value from
+  // Content and stores it through SetVal. Result 0, 1 for xmlMatEnd, -1 for
+  // xmlInvalid (or any value outside the tags) and when the resize at the
+  // first cell fails for want of memory (the matrix then keeps its size).
+  // Malformed numbers read as the scanners return them; nothing raises.
+  int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
+  // The first-cell flag of the record reader; false after construction.
+  bool ResizeAtFirstCell() const noexcept { return FResizeAtFirstCell; }
+  void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
+ private:
+  // Sizes announced by a cell record and applied at its first cell, and the
+  // first-cell flag; state of the record reader, never copied.
+  int32_t FPendingColumns = 0;
+  int32_t FPendingRows = 0;
+  bool FResizeAtFirstCell = false;
+  // ---- end of matrix file and cell records ----
 };
 
 // ===================================================================== end of TIntMatrix
@@ -706,6 +965,40 @@ class TMat3D : public rtl::TComponent, public detail::TContainerEvents<TMat3D> {
   // Cell (c, r, l) at ((c-1) * NrOfRows + (r-1)) * NrOfLayers + (l-1): the
   // layers of a (column, row) pair are contiguous.
   std::vector<double> FCells;
+
+  // ---- matrix file and cell records (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp) ----
+ public:
+  // Reads the header record of a matrix file. A missing file (or one that
+  // is not a regular file) gives false with the outputs untouched. Otherwise
+  // the outputs receive the header's values and the result tells whether the
+  // file is a three-dimensional file of doubles (at least one layer, no time
+  // slots, element code 1) with at least one column and row. The matrix is not
+  // changed. Open and read failures (also a file shorter than its header
+  // record) raise the stream exceptions.
+  bool ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, int32_t& NrRows,
+                        int32_t& NrLayers, int32_t& NrTSlots, std::string& DataID,
+                        int32_t& ElemCode) const;
+  // Takes in one tag of a matrix record: a count tag stores ScanIntAt of
+  // Content as the pending count of its dimension (counts of dimensions the
+  // class lacks are ignored); a cell tag first, when the first-cell flag is
+  // set, clears the flag and resizes to the pending counts (Resize with its
+  // events), then reads the indices from Attributes and the value from
+  // Content and stores it through SetVal. Result 0, 1 for xmlMatEnd, -1 for
+  // xmlInvalid (or any value outside the tags) and when the resize at the
+  // first cell fails for want of memory (the matrix then keeps its size).
+  // Malformed numbers read as the scanners return them; nothing raises.
+  int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
+  // The first-cell flag of the record reader; false after construction.
+  bool ResizeAtFirstCell() const noexcept { return FResizeAtFirstCell; }
+  void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
+ private:
+  // Sizes announced by a cell record and applied at its first cell, and the
+  // first-cell flag; state of the record reader, never copied.
+  int32_t FPendingColumns = 0;
+  int32_t FPendingRows = 0;
+  int32_t FPendingLayers = 0;
+  bool FResizeAtFirstCell = false;
+  // ---- end of matrix file and cell records ----
 };
 
 // ===================================================================== end of TMat3D
@@ -713,6 +1006,247 @@ class TMat3D : public rtl::TComponent, public detail::TContainerEvents<TMat3D> {
 
 // ===================================================================== TMat4D
 // (four-dimensional array)
+
+// One value of a matrix file with its column, row, layer and time slot.
+using TOnReadMat4DElementEvent = std::function<void(rtl::TObject* Sender, int32_t ix, int32_t iy,
+                                                    int32_t il, int32_t it, double Value)>;
+
+// A stack of images: NrOfColumns x NrOfRows x NrOfLayers x NrOfTimeSlots
+// doubles (each count at least 1), cell (c, r, l, t) addressed from 1. The
+// cells are stored time slot first, as in the matrix file: [t][l][r][c] with
+// the column fastest, so one layer of one time slot is one contiguous block
+// of rows. Reads outside give 0.0, writes there are ignored. SetVal fires
+// OnChange per cell; a change of size fires OnChange, then OnResize. Handlers
+// may call back into the matrix, even resize it.
+//
+// Ranges are one pair per dimension, in the order columns, rows, layers,
+// time slots: (LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot,
+// HiTSlot); (0, 0) is the whole extent, other bounds are clamped and ordered.
+//
+// Cut, Resample, Transpose and CRCofData report their progress through
+// OnPercentDone; Clone reports through the global hooks (ProcStat,
+// MathFeedBackProc) without testing the abort flag. TMat4D has no sorts:
+// the OnSortExchange it carries with the other containers' events never fires.
+// Implementation: Orvo_mat4d.cpp (progress helpers in Orvo_mat4d_internal.h).
+class TMat4D : public rtl::TComponent, public detail::TContainerEvents<TMat4D> {
+  RTL_DECLARE_CLASS(TMat4D)
+
+ public:
+  // 1 x 1 x 1 x 1 holding 0.0, DataID empty, no handlers.
+  explicit TMat4D(rtl::TComponent* AOwner);
+  ~TMat4D() override;
+
+  TOnPercentDoneEvent OnPercentDone;
+  TOnReadMat4DElementEvent OnReadElement;
+
+  // ---- size ----
+  int32_t NrOfColumns() const noexcept { return FNrOfColumns; }
+  int32_t NrOfRows() const noexcept { return FNrOfRows; }
+  int32_t NrOfLayers() const noexcept { return FNrOfLayers; }
+  int32_t NrOfTimeSlots() const noexcept { return FNrOfTSlots; }
+  // Setters of the four counts: Resize with that count raised to at least 1
+  // and the other three kept.
+  void SetNCols(int32_t N);
+  void SetNRows(int32_t N);
+  void SetNLayers(int32_t N);
+  void SetNTSlots(int32_t N);
+  void SetNrOfColumns(int32_t N) { SetNCols(N); }
+  void SetNrOfRows(int32_t N) { SetNRows(N); }
+  void SetNrOfLayers(int32_t N) { SetNLayers(N); }
+  void SetNrOfTimeSlots(int32_t N) { SetNTSlots(N); }
+  // False, nothing changed, for a count below 1 or the current size.
+  // Otherwise keeps the overlap, new cells 0.0, fires OnChange then OnResize.
+  // Allocation failure: EOrvoMatrixError "not enough memory on heap", the
+  // matrix unchanged and no event.
+  bool Resize(int32_t NCols, int32_t NRows, int32_t NLayers, int32_t NTSlots);
+  // Resize; only when it changed the size, Fill(0.0).
+  bool ResizeAndClear(int32_t NCols, int32_t NRows, int32_t NLayers, int32_t NTSlots);
+
+  const std::string& DataID() const noexcept { return FDataID; }
+  void SetDataID(const std::string& value) { FDataID = value; }
+
+  // ---- element access and events ----
+  double GetVal(int32_t ix, int32_t iy, int32_t il, int32_t it) const noexcept;
+  void SetVal(int32_t ix, int32_t iy, int32_t il, int32_t it, double Value);
+  // Fire OnPercentDone (OnReadElement) with this matrix as Sender; the Sender
+  // argument is not passed on.
+  void PercDone(rtl::TObject* Sender, int32_t Percent);
+  void ReadElement(rtl::TObject* Sender, int32_t ix, int32_t iy, int32_t il, int32_t it,
+                   double Value);
+
+  // ---- addressing ----
+  // Linear address of a cell of one time slot in pixel order, layers
+  // fastest: ((iy-1) NrOfColumns + (ix-1)) NrOfLayers + (il-1). -2 when
+  // NrOfColumns x NrOfRows x NrOfLayers exceeds 2147483647 (tested first),
+  // -1 for an index outside the matrix.
+  int32_t Lin3DAddr(int32_t ix, int32_t iy, int32_t il) const noexcept;
+  // The inverse; false, outputs untouched, for Addr outside
+  // 0..NrOfColumns x NrOfRows x NrOfLayers - 1.
+  bool ConvertLinTo3DAddr(int32_t Addr, int32_t& ix, int32_t& iy, int32_t& il) const noexcept;
+  // Size of the cells in megabytes (8 bytes per cell, 1048576 bytes per MB).
+  double MemoryConsumed() const noexcept;
+
+  // ---- index ranges ----
+  // (0, 0) means all (false); a bound outside 1..count is clamped (true); a
+  // reversed pair is exchanged, which only the row form counts (true).
+  bool MakeValidColRange(int32_t& Lo, int32_t& Hi) const noexcept;
+  bool MakeValidRowRange(int32_t& Lo, int32_t& Hi) const noexcept;
+  bool MakeValidLayerRange(int32_t& Lo, int32_t& Hi) const noexcept;
+  bool MakeValidTSlotRange(int32_t& Lo, int32_t& Hi) const noexcept;
+
+  // ---- filling ----
+  // Every cell (0 gives +0.0 bits, also for -0.0); OnChange.
+  void Fill(double Value);
+  // Cells (i, i, i, i) for i up to the smallest count; OnChange.
+  void FillDiag(double Value);
+  // A running double sum from First in storage order (column fastest, then
+  // row, layer, time slot), Step added after each cell. No event.
+  void FillSerial(double First, double Step);
+  // Low + r (High - Low), r from the run-time generator (not reseeded); the
+  // cells drawn columns outer, then rows, layers, time slots inner. OnChange.
+  // A floating-point fault raises and leaves the cells unchanged.
+  void FillRandomUniform(double Low, double High);
+  // g StdDev + Mean, g from GRandom, in the same order; OnChange.
+  void FillRandomGauss(double Mean, double StdDev);
+
+  // ---- search and counting (ranges as above) ----
+  // The cell nearest to Value (the first of equally near ones, cells visited
+  // columns outer, time slots inner); all four outputs 0 when no cell lies
+  // nearer than uc_MaxDouble.
+  void Find(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+            int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, double Value, int32_t& Col,
+            int32_t& Row, int32_t& Layer, int32_t& TSlot) const;
+  // Number of cells v with LowLim <= v <= HighLim.
+  int32_t CountValues(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+                      int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, double LowLim,
+                      double HighLim) const;
+
+  // ---- assignment and cloning ----
+  // From a TMat4D (or derived): counts, DataID, cells and the handlers,
+  // copied as values; no event. Other sources: the framework's conversion
+  // error.
+  void Assign(const rtl::TPersistent* Source) override;
+  void AssignTo(rtl::TPersistent* Dest) const override;
+  // nil: nothing. Resize to Source's counts, copy every cell without an event
+  // per cell, then OnChange. One progress step through the global hooks per
+  // (column, row) pair. DataID and handlers stay.
+  void Clone(const TMat4D* Source);
+
+  // ---- reshaping ----
+  // Keeps only the cells of the clamped ranges; OnChange, then OnResize
+  // (also when nothing was cut).
+  void Cut(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+           int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot);
+  // Reduces each dimension by its step (offsets taken mod step): a new cell
+  // is the first cell of its block, or with Average the sum of the block's
+  // cells inside the matrix divided by the full block size. OnChange, then
+  // OnResize. A step below 1 does nothing.
+  void Resample(int32_t ColStep, int32_t ColOffset, int32_t RowStep, int32_t RowOffset,
+                int32_t LayerStep, int32_t LayerOffset, int32_t TSlotStep, int32_t TSlotOffset,
+                bool Average);
+  // Exchanges columns and rows in every layer and time slot; OnChange, then
+  // OnResize, true. AbortMathProc is tested before each column of the two
+  // copying passes: an aborted run still gives the exchanged shape and true,
+  // with the cells not yet copied 0.0.
+  bool Transpose();
+
+  // ---- checksum ----
+  // Eight-lane CRC-32 of the cell bytes, cells visited columns outer, then
+  // rows, layers, time slots inner, over the layers whose number is a
+  // multiple of Step (lowered to NrOfLayers div 2, then raised to 1): 64
+  // upper-case hexadecimal digits.
+  std::string CRCofData();
+  std::string CRCofData(int32_t Step);
+
+ private:
+  size_t CellIndex(int32_t ix, int32_t iy, int32_t il, int32_t it) const noexcept {
+    return ((static_cast<size_t>(it - 1) * static_cast<size_t>(FNrOfLayers) +
+             static_cast<size_t>(il - 1)) *
+                static_cast<size_t>(FNrOfRows) +
+            static_cast<size_t>(iy - 1)) *
+               static_cast<size_t>(FNrOfColumns) +
+           static_cast<size_t>(ix - 1);
+  }
+  bool Inside(int64_t ix, int64_t iy, int64_t il, int64_t it) const noexcept {
+    return ix >= 1 && ix <= FNrOfColumns && iy >= 1 && iy <= FNrOfRows && il >= 1 &&
+           il <= FNrOfLayers && it >= 1 && it <= FNrOfTSlots;
+  }
+  // A zero-filled cell buffer of the given counts; a size whose bytes do not
+  // fit in memory addresses, or a failed allocation, raises "not enough
+  // memory on heap" before anything changes.
+  std::vector<double> NewCells(int32_t NCols, int32_t NRows, int32_t NLayers,
+                               int32_t NTSlots) const;
+  // Puts new cells of the given counts in place, stores the counts and fires
+  // OnChange, then OnResize.
+  void Commit(std::vector<double>& cells, int32_t NCols, int32_t NRows, int32_t NLayers,
+              int32_t NTSlots);
+  // Runs fill() for every cell, columns outer, time slots inner, on a copy;
+  // checks for floating-point faults, then commits and fires OnChange.
+  template <class F>
+  void FillEach(F&& fill);
+
+  int32_t FNrOfColumns = 1;
+  int32_t FNrOfRows = 1;
+  int32_t FNrOfLayers = 1;
+  int32_t FNrOfTSlots = 1;
+  // Counts announced by a cell record and applied at its first cell, and the
+  // record reader's first-cell flag; state of the record reader, never copied.
+  int32_t FPendingColumns = 0;
+  int32_t FPendingRows = 0;
+  int32_t FPendingLayers = 0;
+  int32_t FPendingTSlots = 0;
+  std::string FDataID;
+  // Time slot first: cell (c, r, l, t) at CellIndex(c, r, l, t).
+  std::vector<double> FCells;
+  bool FResizeAtFirstCell = false;
+
+  // ---- matrix file and cell records (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp) ----
+ public:
+  // Reads the header record of a matrix file. A missing file (or one that
+  // is not a regular file) gives false with the outputs untouched. Otherwise
+  // the outputs receive the header's values and the result tells whether the
+  // file is a four-dimensional file of doubles (at least one layer and one
+  // time slot, element code 1) with at least one column and row. The matrix is not
+  // changed. Open and read failures (also a file shorter than its header
+  // record) raise the stream exceptions.
+  bool ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, int32_t& NrRows,
+                        int32_t& NrLayers, int32_t& NrTSlots, std::string& DataID,
+                        int32_t& ElemCode) const;
+  // Streams the values of time slots FirstTSlot..LastTSlot of a matrix file
+  // to OnReadElement(Self, ix, iy, il, it, Value), it counted from 1 at
+  // FirstTSlot, without storing them (the matrix is not used or changed).
+  // LastTSlot is lowered to the file's count; FirstTSlot or LastTSlot below
+  // 1 reads every time slot; a reversed pair reads nothing. Before each
+  // value, at every (n div 100)-th value of the n read, OnPercentDone with
+  // the percentage done. Result -1, nothing reported, when FirstTSlot lies
+  // beyond the file's time slots or the header announces no values (a count
+  // below 1); 0 otherwise. The element code is not tested. Open and read
+  // failures, also a file shorter than its header says, raise the stream
+  // exceptions before any value is reported.
+  int32_t ReadBinary(const std::string& FileName, int32_t FirstTSlot, int32_t LastTSlot);
+  // Reads layer Layer of time slot TSlot of a matrix file into the same
+  // layer and time slot of this matrix, with OnPercentDone as in ReadBinary
+  // and OnChange at the end. Status: -1 TSlot outside the file's or this
+  // matrix's time slots; -2 Layer outside the file's or this matrix's
+  // layers; -3 the file's columns or rows differ from this matrix's (the
+  // later check wins); -4 the file cannot be opened or read, or is shorter
+  // than its header says (the cells are then unchanged); 0 success.
+  int32_t ReadLayer(const std::string& FileName, int32_t Layer, int32_t TSlot);
+  // Takes in one tag of a matrix record: a count tag stores ScanIntAt of
+  // Content as the pending count of its dimension (counts of dimensions the
+  // class lacks are ignored); a cell tag first, when the first-cell flag is
+  // set, clears the flag and resizes to the pending counts (Resize with its
+  // events), then reads the indices from Attributes and the value from
+  // Content and stores it through SetVal. Result 0, 1 for xmlMatEnd, -1 for
+  // xmlInvalid (or any value outside the tags) and when the resize at the
+  // first cell fails for want of memory (the matrix then keeps its size).
+  // Malformed numbers read as the scanners return them; nothing raises.
+  int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
+  // The first-cell flag of the record reader; false after construction.
+  bool ResizeAtFirstCell() const noexcept { return FResizeAtFirstCell; }
+  void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
+  // ---- end of matrix file and cell records ----
+};
 
 // ===================================================================== end of TMat4D
 
