@@ -87,8 +87,8 @@ auto BuildOrRaiseRoutine(std::string_view routine, Build&& build) -> decltype(bu
 
 // Checks that Arr[Lo1..Hi1][Lo2..Hi2][Ix3] all exist (the range not
 // reversed); raises the routine's index error otherwise.
-void CheckLayerOf3DArray(std::string_view routine, const TDouble3DArray& Arr, int32_t Lo1,
-                         int32_t Hi1, int32_t Lo2, int32_t Hi2, int32_t Ix3) {
+void CheckLayerOf3DArray(std::string_view routine, const TDouble3DArray& Arr, int32_t Lo1, int32_t Hi1,
+                         int32_t Lo2, int32_t Hi2, int32_t Ix3) {
   bool ok = Lo1 >= 0 && Hi1 < static_cast<int64_t>(Arr.size()) && Lo2 >= 0 && Ix3 >= 0;
   for (int64_t i = Lo1; ok && i <= Hi1; ++i) {
     const TDouble2DArray& plane = Arr[static_cast<size_t>(i)];
@@ -100,8 +100,8 @@ void CheckLayerOf3DArray(std::string_view routine, const TDouble3DArray& Arr, in
 }
 
 // Arr[Lo1..Hi1][Lo2..Hi2][Ix3] as an array of columns (already checked).
-TDouble2DArray LayerOf3DArray(std::string_view routine, const TDouble3DArray& Arr, int32_t Lo1,
-                              int32_t Hi1, int32_t Lo2, int32_t Hi2, int32_t Ix3) {
+TDouble2DArray LayerOf3DArray(std::string_view routine, const TDouble3DArray& Arr, int32_t Lo1, int32_t Hi1,
+                              int32_t Lo2, int32_t Hi2, int32_t Ix3) {
   return BuildOrRaiseRoutine(routine, [&] {
     TDouble2DArray out(static_cast<size_t>(Extent(Lo1, Hi1)),
                        TDoubleArray(static_cast<size_t>(Extent(Lo2, Hi2))));
@@ -119,8 +119,7 @@ TDouble2DArray LayerOf3DArray(std::string_view routine, const TDouble3DArray& Ar
 
 template <class Visit>
 void TMat4D::ForRange(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
-                      int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, bool Report,
-                      Visit&& visit) const {
+                      int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, bool Report, Visit&& visit) const {
   MakeValidColRange(LoCol, HiCol);
   MakeValidRowRange(LoRow, HiRow);
   MakeValidLayerRange(LoLayer, HiLayer);
@@ -136,8 +135,7 @@ void TMat4D::ForRange(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow
 }
 
 void TMat4D::MinMax(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
-                    int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, double& Min,
-                    double& Max) const {
+                    int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, double& Min, double& Max) const {
   // The extremes start beyond every double, so that values beyond the range
   // of the 6-byte real still count; uc_MaxReal remains the answer when no
   // cell compares (all NaN).
@@ -182,15 +180,13 @@ double TMat4D::Sum(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, i
                    int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot) const {
   double s = 0.0;
   rtl::TFPGuard guard;
-  ForRange(LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot, HiTSlot, true,
-           [&](double x) { s += x; });
+  ForRange(LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot, HiTSlot, true, [&](double x) { s += x; });
   guard.Check();
   return s;
 }
 
-double TMat4D::SquaredSum(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
-                          int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
-                          int32_t HiTSlot) const {
+double TMat4D::SquaredSum(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+                          int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot) const {
   double s = 0.0;
   rtl::TFPGuard guard;
   ForRange(LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot, HiTSlot, true,
@@ -202,8 +198,7 @@ double TMat4D::SquaredSum(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t H
 // ---------------------------------------------------------------- percentiles
 
 double TMat4D::Percentile(double P, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
-                          int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
-                          int32_t HiTSlot) const {
+                          int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot) const {
   MakeValidColRange(LoCol, HiCol);
   MakeValidRowRange(LoRow, HiRow);
   MakeValidLayerRange(LoLayer, HiLayer);
@@ -212,8 +207,7 @@ double TMat4D::Percentile(double P, int32_t LoCol, int32_t HiCol, int32_t LoRow,
   const int64_t nl = Extent(LoLayer, HiLayer), nt = Extent(LoTSlot, HiTSlot);
   const int64_t n = nc * nr * nl * nt;
   // The selection counts in 32 bits: a larger work array cannot be used.
-  if (n > std::numeric_limits<int32_t>::max())
-    RaiseComponentError<EOrvoMatrixError>(*this, kNoMemoryOnHeap);
+  if (n > std::numeric_limits<int32_t>::max()) RaiseComponentError<EOrvoMatrixError>(*this, kNoMemoryOnHeap);
   const int32_t k = PercentileRank(n, P);
 
   // Probes for the likely answer: data sets of images often hold one
@@ -313,8 +307,8 @@ int32_t TMat4D::AccumulateLayer(int32_t Layer, int32_t TSlot, const TDouble2DArr
     rtl::TFPGuard guard;
     for (int32_t c = 1; c <= FNrOfColumns; ++c)
       for (int32_t r = 1; r <= FNrOfRows; ++r)
-        layer[static_cast<size_t>(r - 1) * static_cast<size_t>(FNrOfColumns) +
-              static_cast<size_t>(c - 1)] += Arr[static_cast<size_t>(c - 1)][static_cast<size_t>(r - 1)];
+        layer[static_cast<size_t>(r - 1) * static_cast<size_t>(FNrOfColumns) + static_cast<size_t>(c - 1)] +=
+            Arr[static_cast<size_t>(c - 1)][static_cast<size_t>(r - 1)];
     guard.Check();
   }
   std::copy(layer.begin(), layer.end(), FCells.begin() + static_cast<ptrdiff_t>(base));
@@ -339,9 +333,8 @@ int32_t TMat4D::FillLayer(int32_t Layer, int32_t TSlot, int32_t Mode, double P1,
   if (Mode < 0 || Mode > 2) status = -3;
   if (status != 0) return status;
   const size_t cols = static_cast<size_t>(FNrOfColumns);
-  std::vector<double> layer = detail::BuildOrRaise<EOrvoMatrixError>(*this, kNoMemoryOnHeap, [&] {
-    return std::vector<double>(cols * static_cast<size_t>(FNrOfRows));
-  });
+  std::vector<double> layer = detail::BuildOrRaise<EOrvoMatrixError>(
+      *this, kNoMemoryOnHeap, [&] { return std::vector<double>(cols * static_cast<size_t>(FNrOfRows)); });
   {
     // Drawn columns outer; a fault of the values raises with the layer unchanged.
     rtl::TFPGuard guard;
@@ -363,9 +356,9 @@ int32_t TMat4D::FillLayer(int32_t Layer, int32_t TSlot, int32_t Mode, double P1,
   return 0;
 }
 
-int32_t TMat4D::MultiplyLayersByArray(const TDouble2DArray& Arr, int32_t LoCol, int32_t HiCol,
-                                      int32_t LoRow, int32_t HiRow, int32_t LoLayer,
-                                      int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot) {
+int32_t TMat4D::MultiplyLayersByArray(const TDouble2DArray& Arr, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                                      int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                                      int32_t HiTSlot) {
   // (0, 0) is the whole extent; otherwise both bounds must lie in 1..n.
   auto strict = [](int32_t& lo, int32_t& hi, int32_t n) {
     if (lo == 0 && hi == 0) {
@@ -404,9 +397,9 @@ int32_t TMat4D::MultiplyLayersByArray(const TDouble2DArray& Arr, int32_t LoCol, 
 // ---------------------------------------------------------------- copies between 4-D matrices
 
 void TMat4D::CopyFrom(const TMat4D* Source, int32_t SrcLoCol, int32_t SrcHiCol, int32_t SrcLoRow,
-                      int32_t SrcHiRow, int32_t SrcLoLayer, int32_t SrcHiLayer,
-                      int32_t SrcLoTSlot, int32_t SrcHiTSlot, int32_t DestCol, int32_t DestRow,
-                      int32_t DestLayer, int32_t DestTSlot) {
+                      int32_t SrcHiRow, int32_t SrcLoLayer, int32_t SrcHiLayer, int32_t SrcLoTSlot,
+                      int32_t SrcHiTSlot, int32_t DestCol, int32_t DestRow, int32_t DestLayer,
+                      int32_t DestTSlot) {
   if (Source == nullptr) return;
   Source->MakeValidColRange(SrcLoCol, SrcHiCol);
   Source->MakeValidRowRange(SrcLoRow, SrcHiRow);
@@ -446,9 +439,8 @@ void TMat4D::CopyFrom(const TMat4D* Source, int32_t SrcLoCol, int32_t SrcHiCol, 
 
 // ---------------------------------------------------------------- copies out
 
-int32_t TMat4D::CopyTimeSlotToArray(TDouble3DArray& Arr, int32_t LoCol, int32_t HiCol,
-                                    int32_t LoRow, int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
-                                    int32_t TSlot) const {
+int32_t TMat4D::CopyTimeSlotToArray(TDouble3DArray& Arr, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                                    int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t TSlot) const {
   MakeValidColRange(LoCol, HiCol);
   MakeValidRowRange(LoRow, HiRow);
   MakeValidLayerRange(LoLayer, HiLayer);
@@ -468,9 +460,8 @@ int32_t TMat4D::CopyTimeSlotToArray(TDouble3DArray& Arr, int32_t LoCol, int32_t 
   return 0;
 }
 
-void TMat4D::CopyTimeSlotToMat3D(TMat3D* M, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                                 int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
-                                 int32_t TSlot) const {
+void TMat4D::CopyTimeSlotToMat3D(TMat3D* M, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                                 int32_t LoLayer, int32_t HiLayer, int32_t TSlot) const {
   if (M == nullptr) return;
   MakeValidColRange(LoCol, HiCol);
   MakeValidRowRange(LoRow, HiRow);
@@ -480,15 +471,14 @@ void TMat4D::CopyTimeSlotToMat3D(TMat3D* M, int32_t LoCol, int32_t HiCol, int32_
   const auto nr = static_cast<int32_t>(Extent(LoRow, HiRow));
   const auto nl = static_cast<int32_t>(Extent(LoLayer, HiLayer));
   // Read first: M's handlers run during the copy and may change this matrix.
-  const std::vector<double> block =
-      detail::BuildOrRaise<EOrvoMatrixError>(*this, kNoMemoryOnHeap, [&] {
-        std::vector<double> b;
-        b.reserve(static_cast<size_t>(nc) * static_cast<size_t>(nr) * static_cast<size_t>(nl));
-        for (int32_t c = LoCol; c <= HiCol; ++c)
-          for (int32_t r = LoRow; r <= HiRow; ++r)
-            for (int32_t l = LoLayer; l <= HiLayer; ++l) b.push_back(FCells[CellIndex(c, r, l, TSlot)]);
-        return b;
-      });
+  const std::vector<double> block = detail::BuildOrRaise<EOrvoMatrixError>(*this, kNoMemoryOnHeap, [&] {
+    std::vector<double> b;
+    b.reserve(static_cast<size_t>(nc) * static_cast<size_t>(nr) * static_cast<size_t>(nl));
+    for (int32_t c = LoCol; c <= HiCol; ++c)
+      for (int32_t r = LoRow; r <= HiRow; ++r)
+        for (int32_t l = LoLayer; l <= HiLayer; ++l) b.push_back(FCells[CellIndex(c, r, l, TSlot)]);
+    return b;
+  });
   M->Resize(nc, nr, nl);
   size_t k = 0;
   for (int32_t c = 1; c <= nc; ++c)
@@ -496,8 +486,8 @@ void TMat4D::CopyTimeSlotToMat3D(TMat3D* M, int32_t LoCol, int32_t HiCol, int32_
       for (int32_t l = 1; l <= nl; ++l) M->SetVal(c, r, l, block[k++]);
 }
 
-void TMat4D::CopyLayerToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                               int32_t HiRow, int32_t Layer, int32_t TSlot) const {
+void TMat4D::CopyLayerToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                               int32_t Layer, int32_t TSlot) const {
   if (Mat == nullptr) return;
   MakeValidColRange(LoCol, HiCol);
   MakeValidRowRange(LoRow, HiRow);
@@ -506,14 +496,13 @@ void TMat4D::CopyLayerToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32
   const auto nc = static_cast<int32_t>(Extent(LoCol, HiCol));
   const auto nr = static_cast<int32_t>(Extent(LoRow, HiRow));
   // Read first: Mat's handlers run during the copy and may change this matrix.
-  const std::vector<double> block =
-      detail::BuildOrRaise<EOrvoMatrixError>(*this, kNoMemoryOnHeap, [&] {
-        std::vector<double> b;
-        b.reserve(static_cast<size_t>(nc) * static_cast<size_t>(nr));
-        for (int32_t c = LoCol; c <= HiCol; ++c)
-          for (int32_t r = LoRow; r <= HiRow; ++r) b.push_back(FCells[CellIndex(c, r, Layer, TSlot)]);
-        return b;
-      });
+  const std::vector<double> block = detail::BuildOrRaise<EOrvoMatrixError>(*this, kNoMemoryOnHeap, [&] {
+    std::vector<double> b;
+    b.reserve(static_cast<size_t>(nc) * static_cast<size_t>(nr));
+    for (int32_t c = LoCol; c <= HiCol; ++c)
+      for (int32_t r = LoRow; r <= HiRow; ++r) b.push_back(FCells[CellIndex(c, r, Layer, TSlot)]);
+    return b;
+  });
   Mat->Resize(nc, nr);
   size_t k = 0;
   for (int32_t c = 1; c <= nc; ++c)
@@ -541,8 +530,7 @@ int32_t TMat4D::CopyLayerToArray(TDouble2DArray& Arr, int32_t LoCol, int32_t HiC
   return 0;
 }
 
-int32_t TMat4D::CopyPixelTo1DArray(TDoubleArray& Arr, int32_t Col, int32_t Row,
-                                   int32_t TSlot) const {
+int32_t TMat4D::CopyPixelTo1DArray(TDoubleArray& Arr, int32_t Col, int32_t Row, int32_t TSlot) const {
   int32_t status = 0;
   if (!Within(Col, FNrOfColumns)) status = -1;
   if (!Within(Row, FNrOfRows)) status = -2;
@@ -550,7 +538,8 @@ int32_t TMat4D::CopyPixelTo1DArray(TDoubleArray& Arr, int32_t Col, int32_t Row,
   if (status != 0) return status;
   TDoubleArray out = detail::BuildOrRaise<EOrvoMatrixError>(*this, kNoMemoryOnHeap, [&] {
     TDoubleArray a(static_cast<size_t>(FNrOfLayers));
-    for (int32_t l = 1; l <= FNrOfLayers; ++l) a[static_cast<size_t>(l - 1)] = FCells[CellIndex(Col, Row, l, TSlot)];
+    for (int32_t l = 1; l <= FNrOfLayers; ++l)
+      a[static_cast<size_t>(l - 1)] = FCells[CellIndex(Col, Row, l, TSlot)];
     return a;
   });
   Arr.swap(out);
@@ -573,8 +562,8 @@ int32_t TMat4D::CopyPixelToVector(TVector* Vec, int32_t Col, int32_t Row, int32_
 
 // ---------------------------------------------------------------- copies in
 
-int32_t TMat4D::CopyArrayToLayer(const TDouble2DArray& Arr, int32_t DestCol, int32_t DestRow,
-                                 int32_t Layer, int32_t TSlot) {
+int32_t TMat4D::CopyArrayToLayer(const TDouble2DArray& Arr, int32_t DestCol, int32_t DestRow, int32_t Layer,
+                                 int32_t TSlot) {
   int32_t status = 0;
   if (!Within(Layer, FNrOfLayers)) status = -1;
   if (!Within(TSlot, FNrOfTSlots)) status = -2;
@@ -593,9 +582,9 @@ int32_t TMat4D::CopyArrayToLayer(const TDouble2DArray& Arr, int32_t DestCol, int
   return 0;
 }
 
-void TMat4D::CopyMatrixToLayer(const TMatrix* Mat, int32_t MatLoCol, int32_t MatHiCol,
-                               int32_t MatLoRow, int32_t MatHiRow, int32_t Layer, int32_t TSlot,
-                               int32_t DestCol, int32_t DestRow) {
+void TMat4D::CopyMatrixToLayer(const TMatrix* Mat, int32_t MatLoCol, int32_t MatHiCol, int32_t MatLoRow,
+                               int32_t MatHiRow, int32_t Layer, int32_t TSlot, int32_t DestCol,
+                               int32_t DestRow) {
   if (Mat == nullptr) return;
   if (!Within(Layer, FNrOfLayers)) RaiseComponentError<EOrvoMatrixError>(*this, kLayerBeyond);
   if (!Within(TSlot, FNrOfTSlots)) RaiseComponentError<EOrvoMatrixError>(*this, kTSlotBeyond);
@@ -612,9 +601,9 @@ void TMat4D::CopyMatrixToLayer(const TMatrix* Mat, int32_t MatLoCol, int32_t Mat
     }
 }
 
-void TMat4D::CopyMat3DToTimeSlot(const TMat3D* M, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                                 int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t TSlot,
-                                 int32_t DestCol, int32_t DestRow, int32_t DestLayer) {
+void TMat4D::CopyMat3DToTimeSlot(const TMat3D* M, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                                 int32_t LoLayer, int32_t HiLayer, int32_t TSlot, int32_t DestCol,
+                                 int32_t DestRow, int32_t DestLayer) {
   if (M == nullptr) return;
   if (!Within(TSlot, FNrOfTSlots)) RaiseComponentError<EOrvoMatrixError>(*this, kTSlotBeyond);
   M->MakeValidColRange(LoCol, HiCol);
@@ -627,15 +616,14 @@ void TMat4D::CopyMat3DToTimeSlot(const TMat3D* M, int32_t LoCol, int32_t HiCol, 
         const int64_t tr = int64_t{r} - LoRow + DestRow;
         const int64_t tl = int64_t{l} - LoLayer + DestLayer;
         if (Inside(tc, tr, tl, TSlot))
-          FCells[CellIndex(static_cast<int32_t>(tc), static_cast<int32_t>(tr),
-                           static_cast<int32_t>(tl), TSlot)] = M->GetVal(c, r, l);
+          FCells[CellIndex(static_cast<int32_t>(tc), static_cast<int32_t>(tr), static_cast<int32_t>(tl),
+                           TSlot)] = M->GetVal(c, r, l);
       }
 }
 
-int32_t TMat4D::CopyArrayToTimeSlot(const TDouble3DArray& Arr, int32_t ArrLo1, int32_t ArrHi1,
-                                    int32_t ArrLo2, int32_t ArrHi2, int32_t ArrLo3,
-                                    int32_t ArrHi3, int32_t TSlot, int32_t DestCol,
-                                    int32_t DestRow, int32_t DestLayer) {
+int32_t TMat4D::CopyArrayToTimeSlot(const TDouble3DArray& Arr, int32_t ArrLo1, int32_t ArrHi1, int32_t ArrLo2,
+                                    int32_t ArrHi2, int32_t ArrLo3, int32_t ArrHi3, int32_t TSlot,
+                                    int32_t DestCol, int32_t DestRow, int32_t DestLayer) {
   // Sizes from the first element of each level; every sub-array must match.
   const auto n1 = static_cast<int64_t>(Arr.size());
   const auto n2 = n1 > 0 ? static_cast<int64_t>(Arr[0].size()) : 0;
@@ -692,18 +680,17 @@ int32_t PixelStatus(bool source, int32_t Col, int32_t Row, int32_t FirstLayer, i
 
 }  // namespace
 
-int32_t TMat4D::CopyVectorToPixel(const TVector* Vec, int32_t Col, int32_t Row,
-                                  int32_t FirstLayer, int32_t TSlot) {
+int32_t TMat4D::CopyVectorToPixel(const TVector* Vec, int32_t Col, int32_t Row, int32_t FirstLayer,
+                                  int32_t TSlot) {
   const int32_t status = PixelStatus(Vec != nullptr, Col, Row, FirstLayer, TSlot, *this);
   if (status != 0) return status;
   const int32_t n = std::min(Vec->NrOfElem(), FNrOfLayers - FirstLayer + 1);
-  for (int32_t k = 1; k <= n; ++k)
-    FCells[CellIndex(Col, Row, FirstLayer + k - 1, TSlot)] = Vec->GetVal(k);
+  for (int32_t k = 1; k <= n; ++k) FCells[CellIndex(Col, Row, FirstLayer + k - 1, TSlot)] = Vec->GetVal(k);
   return 0;
 }
 
-int32_t TMat4D::Copy1DArrayToPixel(const TDoubleArray& Arr, int32_t Col, int32_t Row,
-                                   int32_t FirstLayer, int32_t TSlot) {
+int32_t TMat4D::Copy1DArrayToPixel(const TDoubleArray& Arr, int32_t Col, int32_t Row, int32_t FirstLayer,
+                                   int32_t TSlot) {
   const int32_t status = PixelStatus(true, Col, Row, FirstLayer, TSlot, *this);
   if (status != 0) return status;
   const int64_t n = std::min<int64_t>(static_cast<int64_t>(Arr.size()), FNrOfLayers - FirstLayer + 1);
@@ -777,59 +764,58 @@ void TMat4D::ReduceLayersToMatrix(TLayerReduction How, TMatrix* Mat, int32_t LoC
     }
 }
 
-void TMat4D::MeanOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                                  int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
-                                  int32_t LoTSlot, int32_t HiTSlot) const {
+void TMat4D::MeanOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                                  int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot) const {
   MeanOfLayersToMatrix(Mat, LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot, HiTSlot, 1);
 }
-void TMat4D::MeanOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                                  int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
-                                  int32_t LoTSlot, int32_t HiTSlot, int32_t /*Unused*/) const {
-  ReduceLayersToMatrix(TLayerReduction::Mean, Mat, LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer,
-                       LoTSlot, HiTSlot);
+void TMat4D::MeanOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                                  int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot,
+                                  int32_t /*Unused*/) const {
+  ReduceLayersToMatrix(TLayerReduction::Mean, Mat, LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot,
+                       HiTSlot);
 }
 
-void TMat4D::MaximumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                                     int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
-                                     int32_t LoTSlot, int32_t HiTSlot) const {
+void TMat4D::MaximumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                                     int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                                     int32_t HiTSlot) const {
   MaximumOfLayersToMatrix(Mat, LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot, HiTSlot, 1);
 }
-void TMat4D::MaximumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                                     int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
-                                     int32_t LoTSlot, int32_t HiTSlot, int32_t /*Unused*/) const {
-  ReduceLayersToMatrix(TLayerReduction::Maximum, Mat, LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer,
-                       LoTSlot, HiTSlot);
+void TMat4D::MaximumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                                     int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot,
+                                     int32_t /*Unused*/) const {
+  ReduceLayersToMatrix(TLayerReduction::Maximum, Mat, LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot,
+                       HiTSlot);
 }
 
-void TMat4D::MinimumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                                     int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
-                                     int32_t LoTSlot, int32_t HiTSlot) const {
+void TMat4D::MinimumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                                     int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                                     int32_t HiTSlot) const {
   MinimumOfLayersToMatrix(Mat, LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot, HiTSlot, 1);
 }
-void TMat4D::MinimumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                                     int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
-                                     int32_t LoTSlot, int32_t HiTSlot, int32_t /*Unused*/) const {
-  ReduceLayersToMatrix(TLayerReduction::Minimum, Mat, LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer,
-                       LoTSlot, HiTSlot);
+void TMat4D::MinimumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                                     int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot,
+                                     int32_t /*Unused*/) const {
+  ReduceLayersToMatrix(TLayerReduction::Minimum, Mat, LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot,
+                       HiTSlot);
 }
 
-void TMat4D::StdDevOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                                    int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
-                                    int32_t LoTSlot, int32_t HiTSlot) const {
+void TMat4D::StdDevOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                                    int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                                    int32_t HiTSlot) const {
   StdDevOfLayersToMatrix(Mat, LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot, HiTSlot, 1);
 }
-void TMat4D::StdDevOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
-                                    int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
-                                    int32_t LoTSlot, int32_t HiTSlot, int32_t /*Unused*/) const {
-  ReduceLayersToMatrix(TLayerReduction::StdDev, Mat, LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer,
-                       LoTSlot, HiTSlot);
+void TMat4D::StdDevOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                                    int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot,
+                                    int32_t /*Unused*/) const {
+  ReduceLayersToMatrix(TLayerReduction::StdDev, Mat, LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot,
+                       HiTSlot);
 }
 
 // ---------------------------------------------------------------- mirrors
 
 template <class Cell>
-void TMat4D::MirrorDimension(int32_t N, int32_t Outer1, int32_t Outer2, int32_t Inner,
-                             int64_t Items, Cell&& cell) {
+void TMat4D::MirrorDimension(int32_t N, int32_t Outer1, int32_t Outer2, int32_t Inner, int64_t Items,
+                             Cell&& cell) {
   // Trunc(0.005 x Items) + 1 is Trunc((Items div 2) / 100) + 1.
   detail::TMat4DHookSteps progress(Items / 2);
   for (int32_t i = 1; int64_t{i} < int64_t{N} + 1 - i; ++i) {
@@ -842,8 +828,7 @@ void TMat4D::MirrorDimension(int32_t N, int32_t Outer1, int32_t Outer2, int32_t 
           const std::array<int32_t, 4> p = cell(i, a, b, k);
           const std::array<int32_t, 4> q = cell(partner, a, b, k);
           if (Inside(p[0], p[1], p[2], p[3]) && Inside(q[0], q[1], q[2], q[3]))
-            std::swap(FCells[CellIndex(p[0], p[1], p[2], p[3])],
-                      FCells[CellIndex(q[0], q[1], q[2], q[3])]);
+            std::swap(FCells[CellIndex(p[0], p[1], p[2], p[3])], FCells[CellIndex(q[0], q[1], q[2], q[3])]);
         }
       }
   }
@@ -853,31 +838,39 @@ void TMat4D::MirrorDimension(int32_t N, int32_t Outer1, int32_t Outer2, int32_t 
 void TMat4D::MirrorColumns() {
   MirrorDimension(FNrOfColumns, FNrOfRows, FNrOfLayers, FNrOfTSlots,
                   int64_t{FNrOfColumns} * FNrOfRows * FNrOfLayers,
-                  [](int32_t i, int32_t r, int32_t l, int32_t t) { return std::array{i, r, l, t}; });
+                  [](int32_t i, int32_t r, int32_t l, int32_t t) {
+                    return std::array{i, r, l, t};
+                  });
 }
 
 void TMat4D::MirrorRows() {
   MirrorDimension(FNrOfRows, FNrOfColumns, FNrOfLayers, FNrOfTSlots,
                   int64_t{FNrOfColumns} * FNrOfRows * FNrOfLayers,
-                  [](int32_t i, int32_t c, int32_t l, int32_t t) { return std::array{c, i, l, t}; });
+                  [](int32_t i, int32_t c, int32_t l, int32_t t) {
+                    return std::array{c, i, l, t};
+                  });
 }
 
 void TMat4D::MirrorLayers() {
   MirrorDimension(FNrOfLayers, FNrOfColumns, FNrOfRows, FNrOfTSlots,
                   int64_t{FNrOfColumns} * FNrOfRows * FNrOfLayers,
-                  [](int32_t i, int32_t c, int32_t r, int32_t t) { return std::array{c, r, i, t}; });
+                  [](int32_t i, int32_t c, int32_t r, int32_t t) {
+                    return std::array{c, r, i, t};
+                  });
 }
 
 void TMat4D::MirrorTimeSlots() {
   MirrorDimension(FNrOfTSlots, FNrOfColumns, FNrOfRows, FNrOfLayers,
                   int64_t{FNrOfColumns} * FNrOfRows * FNrOfTSlots,
-                  [](int32_t i, int32_t c, int32_t r, int32_t l) { return std::array{c, r, l, i}; });
+                  [](int32_t i, int32_t c, int32_t r, int32_t l) {
+                    return std::array{c, r, l, i};
+                  });
 }
 
 // ---------------------------------------------------------------- free copies
 
-void CopyArr3DLayerToMatrix(const TDouble3DArray& Arr, TMatrix* Mat, int32_t Lo1, int32_t Hi1,
-                            int32_t Lo2, int32_t Hi2, int32_t Ix3) {
+void CopyArr3DLayerToMatrix(const TDouble3DArray& Arr, TMatrix* Mat, int32_t Lo1, int32_t Hi1, int32_t Lo2,
+                            int32_t Hi2, int32_t Ix3) {
   constexpr std::string_view kRoutine = "CopyArr3DLayerToMatrix";
   if (Mat == nullptr || Hi1 < Lo1 || Hi2 < Lo2) return;
   CheckLayerOf3DArray(kRoutine, Arr, Lo1, Hi1, Lo2, Hi2, Ix3);
@@ -891,8 +884,8 @@ void CopyArr3DLayerToMatrix(const TDouble3DArray& Arr, TMatrix* Mat, int32_t Lo1
       Mat->SetVal(i, j, block[static_cast<size_t>(i - 1)][static_cast<size_t>(j - 1)]);
 }
 
-void CopyMatrixToArray(const TMatrix* Mat, TDouble2DArray& Arr, int32_t LoCol, int32_t HiCol,
-                       int32_t LoRow, int32_t HiRow) {
+void CopyMatrixToArray(const TMatrix* Mat, TDouble2DArray& Arr, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                       int32_t HiRow) {
   if (Mat == nullptr || HiCol < LoCol || HiRow < LoRow) return;
   TDouble2DArray out = BuildOrRaiseRoutine("CopyMatrixToArray", [&] {
     TDouble2DArray a(static_cast<size_t>(Extent(LoCol, HiCol)),
@@ -906,8 +899,8 @@ void CopyMatrixToArray(const TMatrix* Mat, TDouble2DArray& Arr, int32_t LoCol, i
   Arr.swap(out);
 }
 
-void CopyArr3DLayerToArr2D(const TDouble3DArray& Arr, TDouble2DArray& Dest, int32_t Lo1,
-                           int32_t Hi1, int32_t Lo2, int32_t Hi2, int32_t Ix3) {
+void CopyArr3DLayerToArr2D(const TDouble3DArray& Arr, TDouble2DArray& Dest, int32_t Lo1, int32_t Hi1,
+                           int32_t Lo2, int32_t Hi2, int32_t Ix3) {
   constexpr std::string_view kRoutine = "CopyArr3DLayerToArr2D";
   if (Hi1 < Lo1 || Hi2 < Lo2) return;
   CheckLayerOf3DArray(kRoutine, Arr, Lo1, Hi1, Lo2, Hi2, Ix3);

@@ -877,7 +877,8 @@ class TMat4D : public rtl::TComponent, public detail::TContainerEvents<TMat4D> {
   // Trunc(0.005 x NrOfColumns x NrOfRows x NrOfLayers (NrOfTimeSlots for
   // MirrorTimeSlots)) + 1. None of them tests AbortMathProc; nothing else
   // here reports progress. Floating-point faults of the data (overflow,
-  // invalid operations) raise rtl::EMathError before anything is written.
+  // invalid operations) raise rtl::EMathError; the whole-layer operations
+  // raise before they write, the reductions at the pixel that faults.
 
   // ---- statistics over the clamped ranges (cells visited columns outer,
   // then rows, layers, time slots inner) ----

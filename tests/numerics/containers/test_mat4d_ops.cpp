@@ -32,8 +32,8 @@ Counts CountsOf(const TMat4D& m) {
 
 // Each cell names its place: 1000c + 100r + 10l + t.
 double Place(int64_t c, int64_t r, int64_t l, int64_t t) {
-  return 1000.0 * static_cast<double>(c) + 100.0 * static_cast<double>(r) +
-         10.0 * static_cast<double>(l) + static_cast<double>(t);
+  return 1000.0 * static_cast<double>(c) + 100.0 * static_cast<double>(r) + 10.0 * static_cast<double>(l) +
+         static_cast<double>(t);
 }
 
 // Calls f(c, r, l, t) for every cell, columns outer, time slots inner.
@@ -49,7 +49,8 @@ void LoadPlaces(TMat4D& m, int32_t C, int32_t R, int32_t L, int32_t T) {
   const auto change = m.OnChange;
   m.OnChange = nullptr;
   m.Resize(C, R, L, T);
-  ForEachCell(m, [&](int32_t c, int32_t r, int32_t l, int32_t t) { m.SetVal(c, r, l, t, Place(c, r, l, t)); });
+  ForEachCell(m,
+              [&](int32_t c, int32_t r, int32_t l, int32_t t) { m.SetVal(c, r, l, t, Place(c, r, l, t)); });
   m.OnChange = change;
 }
 
@@ -294,7 +295,7 @@ TEST_F(Mat4DOps, PercentileIsTheValueOfTheRoundedRank) {
     double expected;
   };
   // rank Round(10 P / 100), halves to even, capped at 9.
-  const std::vector<Case> cases = {{-5, 1},  {0, 1},  {25, 3},  {35, 5},  {50, 6},
+  const std::vector<Case> cases = {{-5, 1},  {0, 1},   {25, 3},   {35, 5},   {50, 6},
                                    {94, 10}, {95, 10}, {100, 10}, {250, 10}, {14, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.p);
@@ -307,8 +308,7 @@ TEST_F(Mat4DOps, PercentileIsTheValueOfTheRoundedRank) {
 
 TEST_F(Mat4DOps, PercentileOfAllZerosIsZero) {
   m.Resize(4, 3, 2, 2);
-  for (double p : {0.0, 10.0, 50.0, 99.0, 100.0})
-    EXPECT_EQ(m.Percentile(p, 0, 0, 0, 0, 0, 0, 0, 0), 0.0);
+  for (double p : {0.0, 10.0, 50.0, 99.0, 100.0}) EXPECT_EQ(m.Percentile(p, 0, 0, 0, 0, 0, 0, 0, 0), 0.0);
 }
 
 TEST_F(Mat4DOps, PercentileDrawsFifteenProbesWithoutReseeding) {
@@ -386,7 +386,7 @@ TEST_F(Mat4DOps, AccumulateLayerStatusChangesNothing) {
     int32_t status;
   };
   const std::vector<Case> cases = {
-      {1, 1, &small, -1}, {1, 1, &ragged, -1}, {0, 1, &good, -2}, {3, 1, &good, -2},
+      {1, 1, &small, -1}, {1, 1, &ragged, -1}, {0, 1, &good, -2},  {3, 1, &good, -2},
       {1, 0, &good, -3},  {1, 3, &good, -3},   {0, 1, &small, -2}, {0, 3, &small, -3},
   };
   for (const Case& c : cases) {
@@ -433,7 +433,7 @@ TEST_F(Mat4DOps, FillLayerOfOneTimeSlotStatus) {
   struct Case {
     int32_t layer, tslot, mode, status;
   };
-  const std::vector<Case> cases = {{2, 1, 3, -3}, {0, 1, 0, -1}, {3, 1, 0, -1}, {1, 0, 0, -2},
+  const std::vector<Case> cases = {{2, 1, 3, -3}, {0, 1, 0, -1},  {3, 1, 0, -1}, {1, 0, 0, -2},
                                    {1, 3, 1, -2}, {1, 1, -1, -3}, {0, 0, 0, -2}, {0, 0, 5, -3}};
   for (const Case& c : cases)
     EXPECT_EQ(m.FillLayer(c.layer, c.tslot, c.mode, 0, 1), c.status)
@@ -488,8 +488,7 @@ TEST_F(Mat4DOps, MultiplyLayersByArrayStatus) {
   };
   for (const Case& c : cases) {
     const auto& g = c.ranges;
-    EXPECT_EQ(m.MultiplyLayersByArray(*c.arr, g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7]),
-              c.status);
+    EXPECT_EQ(m.MultiplyLayersByArray(*c.arr, g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7]), c.status);
   }
   EXPECT_EQ(m.MultiplyLayersByArray(TDouble2DArray(3, TDoubleArray(2)), 0, 0, 0, 0, 0, 0, 0, 0), -1);
   EXPECT_TRUE(HoldsPlaces(m));
@@ -747,11 +746,11 @@ TEST_F(Mat4DOps, CopyArrayToTimeSlotStatus) {
     int32_t status;
   };
   const std::vector<Case> cases = {
-      {{0, 3, 0, 0, 0, 0, 1, 1, 1, 1}, -1},  {{-1, 1, 0, 0, 0, 0, 1, 1, 1, 1}, -1},
-      {{0, 0, 0, 2, 0, 0, 1, 1, 1, 1}, -2},  {{0, 0, 0, 0, 2, 1, 1, 1, 1, 1}, -3},
-      {{0, 0, 0, 0, 0, 0, 3, 1, 1, 1}, -4},  {{0, 0, 0, 0, 0, 0, 1, 0, 1, 1}, -5},
-      {{0, 0, 0, 0, 0, 0, 1, 1, 4, 1}, -6},  {{0, 0, 0, 0, 0, 0, 1, 1, 1, 0}, -7},
-      {{0, 3, 0, 2, 0, 0, 0, 1, 1, 1}, -4},  {{0, 3, 0, 0, 0, 0, 1, 1, 1, 9}, -7},
+      {{0, 3, 0, 0, 0, 0, 1, 1, 1, 1}, -1}, {{-1, 1, 0, 0, 0, 0, 1, 1, 1, 1}, -1},
+      {{0, 0, 0, 2, 0, 0, 1, 1, 1, 1}, -2}, {{0, 0, 0, 0, 2, 1, 1, 1, 1, 1}, -3},
+      {{0, 0, 0, 0, 0, 0, 3, 1, 1, 1}, -4}, {{0, 0, 0, 0, 0, 0, 1, 0, 1, 1}, -5},
+      {{0, 0, 0, 0, 0, 0, 1, 1, 4, 1}, -6}, {{0, 0, 0, 0, 0, 0, 1, 1, 1, 0}, -7},
+      {{0, 3, 0, 2, 0, 0, 0, 1, 1, 1}, -4}, {{0, 3, 0, 0, 0, 0, 1, 1, 1, 9}, -7},
   };
   for (const Case& c : cases) {
     const auto& a = c.a;
@@ -902,8 +901,8 @@ TEST(Mat4DFreeCopies, Arr3DLayerToMatrixAndArray) {
   // leaves the target as it was.
   const struct {
     int32_t lo1, hi1, lo2, hi2, ix3;
-  } bad[] = {{0, 3, 0, 0, 0}, {-1, 0, 0, 0, 0}, {0, 0, 0, 4, 0}, {0, 0, -1, 0, 0},
-             {0, 0, 0, 0, 2}, {0, 0, 0, 0, -1}};
+  } bad[] = {{0, 3, 0, 0, 0},  {-1, 0, 0, 0, 0}, {0, 0, 0, 4, 0},
+             {0, 0, -1, 0, 0}, {0, 0, 0, 0, 2},  {0, 0, 0, 0, -1}};
   for (const auto& b : bad) {
     try {
       CopyArr3DLayerToArr2D(arr, dest, b.lo1, b.hi1, b.lo2, b.hi2, b.ix3);
