@@ -60,8 +60,8 @@ rtl::TNotifyEvent TDataTable::MatrixChangeHook() {
 
 void TDataTable::HookMatrix(TMatrix& Mat) {
   Mat.OnChange = MatrixChangeHook();
-  Mat.OnSortExchange = [this](rtl::TObject* Sender, uint8_t ExchgWhat, int32_t index1,
-                              int32_t index2, int32_t first, int32_t last) {
+  Mat.OnSortExchange = [this](rtl::TObject* Sender, uint8_t ExchgWhat, int32_t index1, int32_t index2,
+                              int32_t first, int32_t last) {
     ExchangeDuringSort(Sender, ExchgWhat, index1, index2, first, last);
   };
 }
@@ -160,33 +160,32 @@ void TDataTable::ResizeStorage(int32_t NewColumns, int32_t NewRows, bool ResizeM
   };
   // Everything is built first; the table changes only after the last
   // allocation succeeded.
-  TStorage s = detail::BuildOrRaise<EOrvoDataTableError>(
-      *this, detail::kDataTableNoMemory, [&] {
-        TStorage n;
-        n.states.assign(newCols * newRows, 0);
-        for (int32_t c = 1; c <= keepCols; ++c) {
-          const auto from = FCellStates.begin() + static_cast<ptrdiff_t>(StateIndex(c, 1));
-          std::copy(from, from + keepRows,
-                    n.states.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(c - 1) * newRows));
-        }
-        if (NewColumns != FNrOfColumns) {
-          n.colNames.reserve(newCols);
-          n.colNames.assign(FColNames.begin(), FColNames.begin() + keepCols);
-          for (int32_t c = keepCols + 1; c <= NewColumns; ++c) n.colNames.push_back(DefaultColName(c));
-          n.colAttribs.assign(FColAttribs.begin(), FColAttribs.begin() + keepCols);
-          n.colAttribs.resize(newCols, 0);
-          n.settings.assign(FColSettings.begin(), FColSettings.begin() + keepCols);
-          n.settings.resize(newCols);
-        }
-        if (NewRows != FNrOfRows) {
-          n.rowNames.reserve(newRows);
-          n.rowNames.assign(FRowNames.begin(), FRowNames.begin() + keepRows);
-          for (int32_t r = keepRows + 1; r <= NewRows; ++r) n.rowNames.push_back(DefaultRowName(r));
-          n.rowAttribs.assign(FRowAttribs.begin(), FRowAttribs.begin() + keepRows);
-          n.rowAttribs.resize(newRows, 0);
-        }
-        return n;
-      });
+  TStorage s = detail::BuildOrRaise<EOrvoDataTableError>(*this, detail::kDataTableNoMemory, [&] {
+    TStorage n;
+    n.states.assign(newCols * newRows, 0);
+    for (int32_t c = 1; c <= keepCols; ++c) {
+      const auto from = FCellStates.begin() + static_cast<ptrdiff_t>(StateIndex(c, 1));
+      std::copy(from, from + keepRows,
+                n.states.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(c - 1) * newRows));
+    }
+    if (NewColumns != FNrOfColumns) {
+      n.colNames.reserve(newCols);
+      n.colNames.assign(FColNames.begin(), FColNames.begin() + keepCols);
+      for (int32_t c = keepCols + 1; c <= NewColumns; ++c) n.colNames.push_back(DefaultColName(c));
+      n.colAttribs.assign(FColAttribs.begin(), FColAttribs.begin() + keepCols);
+      n.colAttribs.resize(newCols, 0);
+      n.settings.assign(FColSettings.begin(), FColSettings.begin() + keepCols);
+      n.settings.resize(newCols);
+    }
+    if (NewRows != FNrOfRows) {
+      n.rowNames.reserve(newRows);
+      n.rowNames.assign(FRowNames.begin(), FRowNames.begin() + keepRows);
+      for (int32_t r = keepRows + 1; r <= NewRows; ++r) n.rowNames.push_back(DefaultRowName(r));
+      n.rowAttribs.assign(FRowAttribs.begin(), FRowAttribs.begin() + keepRows);
+      n.rowAttribs.resize(newRows, 0);
+    }
+    return n;
+  });
   if (ResizeMatrix) FData->Resize(NewColumns, NewRows);
 
   FCellStates.swap(s.states);
@@ -293,11 +292,10 @@ void TDataTable::Assign(const rtl::TPersistent* Source) {
     };
     // Copy first, then commit: a failed allocation leaves this table as it was.
     TCopy n = detail::BuildOrRaise<EOrvoDataTableError>(*this, detail::kDataTableNoMemory, [&] {
-      return TCopy{src.FComment,        src.FRowAttribs,     src.FColAttribs,    src.FColSettings,
-                   src.FCellStates,     src.FColNames,       src.FRowNames,      src.OnChange,
-                   src.OnChangeSetup,   src.OnChangeNames,   src.OnChangeCellState,
-                   src.OnChangeAttrib,  src.OnPercentDone,   src.OnResize,       src.OnSortExchange,
-                   src.OnExportText};
+      return TCopy{src.FComment,      src.FRowAttribs,   src.FColAttribs,       src.FColSettings,
+                   src.FCellStates,   src.FColNames,     src.FRowNames,         src.OnChange,
+                   src.OnChangeSetup, src.OnChangeNames, src.OnChangeCellState, src.OnChangeAttrib,
+                   src.OnPercentDone, src.OnResize,      src.OnSortExchange,    src.OnExportText};
     });
     // The matrix's Assign takes the source matrix's handlers too: hook this
     // table in again at once.

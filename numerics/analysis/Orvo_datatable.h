@@ -34,8 +34,7 @@ class EOrvoDataTableError : public EOrvoError {
 // nominal or ordinal (their cell value is the slot of an identifier), numeric
 // columns those of scale interval or ratio.
 enum TMScaleType : uint8_t { stUnknown, stNominal, stOrdinal, stInterval, stRatio };
-inline constexpr std::string_view MScaleTypeNames[] = {"Unknown", "Nominal", "Ordinal", "Interval",
-                                                       "Ratio"};
+inline constexpr std::string_view MScaleTypeNames[] = {"Unknown", "Nominal", "Ordinal", "Interval", "Ratio"};
 static_assert(std::size(MScaleTypeNames) == stRatio + 1);
 
 // A column or row name: at most 50 characters.
@@ -69,9 +68,7 @@ class TNominalIDStr {
   }
   friend bool operator==(const TNominalIDStr& a, std::string_view b) noexcept { return a.FText == b; }
   friend bool operator==(const TNominalIDStr& a, const char* b) noexcept { return a.FText == b; }
-  friend bool operator==(const TNominalIDStr& a, const std::string& b) noexcept {
-    return a.FText == b;
-  }
+  friend bool operator==(const TNominalIDStr& a, const std::string& b) noexcept { return a.FText == b; }
 
  private:
   static std::string Cut(std::string_view text) { return std::string(text.substr(0, MaxLength)); }
@@ -79,9 +76,8 @@ class TNominalIDStr {
 };
 
 // A change of the table's size, with the counts before and after.
-using TDataTableResizeEvent =
-    std::function<void(rtl::TObject* Sender, int32_t OldColumns, int32_t OldRows,
-                       int32_t NewColumns, int32_t NewRows)>;
+using TDataTableResizeEvent = std::function<void(rtl::TObject* Sender, int32_t OldColumns, int32_t OldRows,
+                                                 int32_t NewColumns, int32_t NewRows)>;
 
 // A table of NrOfColumns x NrOfRows cells (1 x 1 after creation). Reads
 // outside the table give neutral values (0.0, 0, empty, false, stUnknown,
@@ -169,11 +165,11 @@ class TDataTable : public rtl::TComponent {
   void PercDone(rtl::TObject* Sender, int32_t Percent);
 
   // The five change notifications: each fires its event when assigned.
-  void ChangedData();         // OnChange
-  void ChangedSetup();        // OnChangeSetup
-  void ChangedNames();        // OnChangeNames
-  void ChangedAttrib();       // OnChangeAttrib
-  void ChangedCellStates();   // OnChangeCellState
+  void ChangedData();        // OnChange
+  void ChangedSetup();       // OnChangeSetup
+  void ChangedNames();       // OnChangeNames
+  void ChangedAttrib();      // OnChangeAttrib
+  void ChangedCellStates();  // OnChangeCellState
 
   // ---- size ----
   int32_t NrOfColumns() const noexcept { return FNrOfColumns; }
@@ -275,9 +271,9 @@ class TDataTable : public rtl::TComponent {
   uint8_t GetCellState(int32_t Col, int32_t Row) const noexcept;
   // OnChangeCellState, only when the byte changes.
   void SetCellState(int32_t Col, int32_t Row, uint8_t State);
-  bool GetIsEmpty(int32_t Col, int32_t Row) const noexcept;     // bit 0x02
-  bool GetIsImputed(int32_t Col, int32_t Row) const noexcept;   // bit 0x20
-  bool GetIsNumber(int32_t Col, int32_t Row) const noexcept;    // neither 0x01 nor 0x02
+  bool GetIsEmpty(int32_t Col, int32_t Row) const noexcept;    // bit 0x02
+  bool GetIsImputed(int32_t Col, int32_t Row) const noexcept;  // bit 0x20
+  bool GetIsNumber(int32_t Col, int32_t Row) const noexcept;   // neither 0x01 nor 0x02
   // Set or clear the bit through SetCellState, then fire OnChange in every
   // case (also for a cell outside the table).
   void SetIsEmpty(int32_t Col, int32_t Row, bool Value);
@@ -337,16 +333,13 @@ class TDataTable : public rtl::TComponent {
     std::vector<TNominalIDStr> FIDs;  // empty, or one entry per slot
   };
 
-  static bool IsCategorical(TMScaleType Scale) noexcept {
-    return Scale == stNominal || Scale == stOrdinal;
-  }
+  static bool IsCategorical(TMScaleType Scale) noexcept { return Scale == stNominal || Scale == stOrdinal; }
   bool ValidCol(int32_t Col) const noexcept { return Col >= 1 && Col <= FNrOfColumns; }
   bool ValidRow(int32_t Row) const noexcept { return Row >= 1 && Row <= FNrOfRows; }
   bool Inside(int32_t Col, int32_t Row) const noexcept { return ValidCol(Col) && ValidRow(Row); }
   // Index of cell (Col, Row) in FCellStates (column-major, like the matrix).
   size_t StateIndex(int32_t Col, int32_t Row) const noexcept {
-    return static_cast<size_t>(Col - 1) * static_cast<size_t>(FNrOfRows) +
-           static_cast<size_t>(Row - 1);
+    return static_cast<size_t>(Col - 1) * static_cast<size_t>(FNrOfRows) + static_cast<size_t>(Row - 1);
   }
   static TDTNameStr DefaultColName(int32_t Col);
   static TDTNameStr DefaultRowName(int32_t Row);

@@ -69,8 +69,7 @@ void TDataTable::SetElemNominal(int32_t Col, int32_t Row, const TNominalIDStr& I
   if (k < 0) {
     TColumnSettings& s = FColSettings[static_cast<size_t>(Col - 1)];
     k = s.FirstFreeSlot();
-    if (k < 0)
-      RaiseComponentError<EOrvoDataTableError>(*this, "number of available nominal values exceeded");
+    if (k < 0) RaiseComponentError<EOrvoDataTableError>(*this, "number of available nominal values exceeded");
     s.SetID(k, ID);
   }
   SetElem(Col, Row, k);
@@ -78,8 +77,7 @@ void TDataTable::SetElemNominal(int32_t Col, int32_t Row, const TNominalIDStr& I
 
 // ---------------------------------------------------------------- nominal identifiers
 
-int32_t TDataTable::OrdinalOfNominalID(int32_t Col, const TNominalIDStr& ID,
-                                       bool IgnoreCase) const {
+int32_t TDataTable::OrdinalOfNominalID(int32_t Col, const TNominalIDStr& ID, bool IgnoreCase) const {
   if (!ValidCol(Col) || ID.empty()) return -1;
   const TColumnSettings& s = FColSettings[static_cast<size_t>(Col - 1)];
   if (!IsCategorical(s.Scale)) return -1;

@@ -88,9 +88,8 @@ TEST(DataTableCreate, NewTableIsOneByOneWithDefaults) {
   EXPECT_EQ(t.CountNominalIDs(1), 0);
   EXPECT_EQ(t.Comment(), "");
   EXPECT_TRUE(t.GetIsNumber(1, 1));
-  EXPECT_FALSE(t.OnChange || t.OnChangeSetup || t.OnChangeNames || t.OnChangeCellState ||
-               t.OnChangeAttrib || t.OnPercentDone || t.OnResize || t.OnSortExchange ||
-               t.OnExportText);
+  EXPECT_FALSE(t.OnChange || t.OnChangeSetup || t.OnChangeNames || t.OnChangeCellState || t.OnChangeAttrib ||
+               t.OnPercentDone || t.OnResize || t.OnSortExchange || t.OnExportText);
   ASSERT_NE(t.DataMatrix(), nullptr);
   EXPECT_FALSE(t.HasOutsideMatrix());
   EXPECT_EQ(t.DataMatrix()->NrOfColumns(), 1);
@@ -168,8 +167,8 @@ TEST(DataTableSize, OverlapKeepsEverythingAcrossGrowAndShrink) {
 
   t.Resize(2, 4);  // fewer columns, more rows
   t.Resize(4, 2);  // more columns, fewer rows
-  EXPECT_EQ(ev.log, (std::vector<TableEvents::Entry>{{"resize", &t, {3, 3, 2, 4}},
-                                                     {"resize", &t, {2, 4, 4, 2}}}));
+  EXPECT_EQ(ev.log,
+            (std::vector<TableEvents::Entry>{{"resize", &t, {3, 3, 2, 4}}, {"resize", &t, {2, 4, 4, 2}}}));
   for (int32_t c = 1; c <= 2; ++c)
     for (int32_t r = 1; r <= 2; ++r) {
       EXPECT_EQ(t.GetElem(c, r), 10 * c + r);
@@ -209,8 +208,7 @@ TEST(DataTableSize, SettersRestoreTheMatrixHandlerResizeHooksTheTableAgain) {
   EXPECT_EQ(foreign, 1);
   t.DataMatrix()->SetVal(1, 1, 6.0);
   EXPECT_EQ(foreign, 1);
-  EXPECT_EQ(ev.log, (std::vector<TableEvents::Entry>{{"resize", &t, {2, 2, 3, 3}},
-                                                     {"change", &t, {}}}));
+  EXPECT_EQ(ev.log, (std::vector<TableEvents::Entry>{{"resize", &t, {2, 2, 3, 3}}, {"change", &t, {}}}));
 }
 
 // ---------------------------------------------------------------- index ranges
@@ -223,11 +221,10 @@ TEST(DataTableRanges, ColumnAndRowValidatorsDifferOnlyInTheExchange) {
     int32_t wantLo, wantHi, colResult, rowResult;
   };
   const Case cases[] = {
-      {5, 2, 2, 5, 0, -1},   // reversed pair: only the row form reports it
-      {0, 0, 1, 10, 0, 0},   // the whole extent
-      {0, 3, 1, 3, -1, -1},  // a bound clamped
-      {3, 12, 3, 10, -1, -1},
-      {12, 3, 3, 10, -1, -1},  // clamped, then exchanged
+      {5, 2, 2, 5, 0, -1},                             // reversed pair: only the row form reports it
+      {0, 0, 1, 10, 0, 0},                             // the whole extent
+      {0, 3, 1, 3, -1, -1},                            // a bound clamped
+      {3, 12, 3, 10, -1, -1}, {12, 3, 3, 10, -1, -1},  // clamped, then exchanged
       {4, 4, 4, 4, 0, 0},
   };
   for (const Case& k : cases) {
@@ -311,8 +308,12 @@ TEST(DataTableNominal, GetElemNominalOfValuesOutsideTheSlots) {
     double value;
     std::string want;
   };
-  const Case cases[] = {{200.0, "200"},       {-3.0, "-3"},    {151.0, "151"},
-                        {2.6, "three"},       {150.0, ""},     {0.0, ""},
+  const Case cases[] = {{200.0, "200"},
+                        {-3.0, "-3"},
+                        {151.0, "151"},
+                        {2.6, "three"},
+                        {150.0, ""},
+                        {0.0, ""},
                         {12345678901.0, "1234567890"}};  // cut to 10 characters
   for (const Case& k : cases) {
     t.SetElem(1, 1, k.value);
@@ -392,14 +393,14 @@ TEST(DataTableNominal, OrdinalOfNominalID) {
     bool ignoreCase;
     int32_t want;
   };
-  const Case cases[] = {
-      {1, "alpha", false, 9},       {1, "ALPHA", true, 4},       {1, "Alpha", false, 4},
-      {1, "ALPHA", false, -1},      {1, "", true, -1},           {2, "alpha", true, -1},
-      {1, "ABCDEFGHIJKLM", false, 2},  // cut to 10 characters before comparing
-      {1, "beta", true, -1},
-  };
-  for (const Case& k : cases)
-    EXPECT_EQ(t.OrdinalOfNominalID(k.col, k.id, k.ignoreCase), k.want) << k.id;
+  const Case cases[] =
+      {
+          {1, "alpha", false, 9},         {1, "ALPHA", true, 4}, {1, "Alpha", false, 4},
+          {1, "ALPHA", false, -1},        {1, "", true, -1},     {2, "alpha", true, -1},
+          {1, "ABCDEFGHIJKLM", false, 2},  // cut to 10 characters before comparing
+          {1, "beta", true, -1},
+      };
+  for (const Case& k : cases) EXPECT_EQ(t.OrdinalOfNominalID(k.col, k.id, k.ignoreCase), k.want) << k.id;
   t.SetMScaleType(1, stRatio);
   EXPECT_EQ(t.OrdinalOfNominalID(1, "Alpha", false), -1);
 }
@@ -540,9 +541,8 @@ TEST(DataTableCellStates, NumberEmptyAndImputedBits) {
     uint8_t state;
     bool number, empty, imputed;
   };
-  const Case cases[] = {{0x00, true, false, false},  {0x01, false, false, false},
-                        {0x02, false, true, false},  {0x03, false, true, false},
-                        {0x20, true, false, true},   {0xDC, true, false, false},
+  const Case cases[] = {{0x00, true, false, false}, {0x01, false, false, false}, {0x02, false, true, false},
+                        {0x03, false, true, false}, {0x20, true, false, true},   {0xDC, true, false, false},
                         {0xFF, false, true, true}};
   for (const Case& k : cases) {
     t.SetCellState(1, 1, k.state);
@@ -568,8 +568,8 @@ TEST(DataTableCellStates, SetIsEmptyAndImputedChangeOneBitThenFireOnChange) {
   t.SetIsImputed(1, 1, false);
   EXPECT_EQ(t.GetCellState(1, 1), 0x41);
   t.SetIsImputed(5, 5, true);  // outside: OnChange all the same
-  EXPECT_EQ(ev.Names(), (Names{"cellstate", "change", "change", "cellstate", "change", "cellstate",
-                               "change", "cellstate", "change", "change"}));
+  EXPECT_EQ(ev.Names(), (Names{"cellstate", "change", "change", "cellstate", "change", "cellstate", "change",
+                               "cellstate", "change", "change"}));
 }
 
 TEST(DataTableCellStates, ColumnRowAndBlockTests) {
@@ -633,7 +633,7 @@ TEST(DataTableMatrix, RowSortSwapsStatesInTheRangeOnly) {
   for (int32_t r = 1; r <= 3; ++r) {
     EXPECT_EQ(t.GetCellState(1, r), 10 + from[r - 1]);
     EXPECT_EQ(t.GetCellState(2, r), 20 + from[r - 1]);
-    EXPECT_EQ(t.GetCellState(3, r), 30 + r);  // outside the range: stays
+    EXPECT_EQ(t.GetCellState(3, r), 30 + r);               // outside the range: stays
     EXPECT_EQ(t.GetRowName(r), "R-" + std::to_string(r));  // carry flag clear
   }
 }
@@ -649,8 +649,7 @@ TEST(DataTableMatrix, ColumnSortSwapsStatesAndReportsExchanges) {
   TableEvents ev;
   ev.Attach(t);
   t.DataMatrix()->SortCols(1, true, 0, 0, 0, 0);
-  EXPECT_EQ(ev.log, (std::vector<TableEvents::Entry>{{"exchange", &t, {1, 1, 2, 1, 2}},
-                                                     {"change", &t, {}}}));
+  EXPECT_EQ(ev.log, (std::vector<TableEvents::Entry>{{"exchange", &t, {1, 1, 2, 1, 2}}, {"change", &t, {}}}));
   EXPECT_EQ(t.GetCellState(2, 1), 0x11);
   EXPECT_EQ(t.GetCellState(2, 2), 0x12);
   EXPECT_EQ(t.GetCellState(1, 1), 0);
@@ -861,8 +860,8 @@ TEST(DataTableAssign, CopiesContentsAndHandlersButFiresNothing) {
   b.DataMatrix()->SetVal(1, 1, 0.5);
   b.SetColName(1, "b");
   a.SetColName(1, "a");
-  EXPECT_EQ(ev.log, (std::vector<TableEvents::Entry>{
-                        {"change", &b, {}}, {"names", &b, {}}, {"names", &a, {}}}));
+  EXPECT_EQ(ev.log,
+            (std::vector<TableEvents::Entry>{{"change", &b, {}}, {"names", &b, {}}, {"names", &a, {}}}));
   EXPECT_EQ(a.GetElem(1, 1), 11.0);
 }
 
