@@ -5,7 +5,8 @@
 // of rows and columns, transposition, removal of a row or column and the data
 // checksum.
 // Implementation: Orvo_matrix.cpp (core, filling, reordering, checksum),
-// Orvo_matrix_copy.cpp (copies), Orvo_matrix_linalg.cpp (linear algebra).
+// Orvo_matrix_copy.cpp (copies), Orvo_matrix_linalg.cpp (linear algebra),
+// Orvo_matrix_stats.cpp (statistics, searches, distances, resampling).
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,58 @@ using TOnCalcDistanceEvent =
 
 // The matrix norms of TMatrix::Norm.
 enum TNormType : uint8_t { ntColwise, ntRowwise, ntSpectral, ntFrobenius };
+
+// ===================================================================== matrix file and cell records
+// (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp)
+//
+// The matrix file: a header record of 4096 bytes, then the values in records
+// of 4096 bytes (512 doubles each) without gaps, all little-endian. Header:
+// columns, rows, layers (0 for a matrix) and time slots (0 for two and three
+// dimensions) as 32-bit integers at offsets 0, 4, 8 and 12; the data
+// identifier at 16 (a length byte, then up to 255 characters); the element
+// code at 272 (1 doubles, 2 32-bit integers); the rest is reserved. A
+// four-dimensional file holds its values time slot outermost, then layer,
+// row and column innermost. The readers open the file for reading only; a
+// header that announces more values than the file holds is a read error
+// (raised, or reported by status, as each reader says), found before any
+// value is taken over.
+//
+// A matrix record of an XML-like document arrives tag by tag through the
+// classes' ProcessXmlTag: the counts of the dimensions, then the cells (each
+// with its indices as attributes ix="..", iy="..", and iz=".." for TMat3D or
+// il=".." and it=".." for TMat4D, and its value as content). The document's
+// reader sets the matrix's first-cell flag (SetResizeAtFirstCell(true))
+// before a record starts, so that the first cell resizes the matrix to the
+// announced counts, and stops at the results 1 (end of the record) and -1.
+enum TMatXmlTag : uint8_t {
+  xmlMatNumCols,
+  xmlMatNumRows,
+  xmlMatNumLayers,
+  xmlMatNumTimeSlots,
+  xmlMatCell,
+  xmlMatBegin,
+  xmlMatEnd,
+  xmlInvalid
+};
+
+// Layer Layer of time slot TSlot of a four-dimensional matrix file into Arr,
+// which becomes columns x rows of the file (Arr[c-1][r-1]). Status: -1 TSlot
+// outside the file's time slots, -2 Layer outside its layers (the later
+// check wins); -3 the file cannot be opened or read, is shorter than its
+// header says, or announces no columns or rows; 0 success. Arr is changed
+// only on success.
+int32_t Read4DLayer(const std::string& FileName, int32_t Layer, int32_t TSlot, TDouble2DArray& Arr);
+// Adds that layer cell by cell to Arr, which must already be columns x rows
+// of the file. Status: -1 Layer outside the file's layers, -2 TSlot outside
+// its time slots, -3 Arr not of the file's size (also for a file without
+// columns or rows; the later check wins); -4 the file cannot be opened or
+// read, or is shorter than its header says; 0 success. A sum that
+// overflows or is invalid raises the floating-point exception. Arr is
+// changed only on success.
+int32_t Read4DLayerAndAccumulate(const std::string& FileName, int32_t Layer, int32_t TSlot,
+                                 TDouble2DArray& Arr);
+
+// ===================================================================== end of matrix file and cell records
 
 // A matrix of NrOfColumns x NrOfRows doubles (each at least 1). Reads outside
 // the matrix give 0.0, writes there are ignored. Every write through SetVal
@@ -306,6 +359,154 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   int32_t Diff(int32_t Order, TApplyColRow Direction);
   // ---- end of linear algebra ----
 
+  // ---- statistics ----
+  // Blocks of cells are (LoCol, LoRow, HiCol, HiRow), each pair normalised
+  // ((0, 0) all, clamped, ordered), except CountValues and Find, which take
+  // (LoCol, HiCol, LoRow, HiRow). Cells are visited column by column; n is the
+  // number of cells of the block. Floating-point faults of the data raise
+  // rtl::EMathError with the outputs and the matrix unchanged; NaN cells pass
+  // on quietly where no comparison is made.
+
+  // Mean = S/n; Variance 1.0 for n < 3, else (SS - S^2/n)/(n - 1), a negative
+  // or NaN variance giving 0. Both start at 0.
+  void MeanVar(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Mean,
+               double& Variance) const;
+  double Sum(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // exp(mean of ln x); a zero cell gives 0. EOrvoMatrixError "negative
+  // argument passed to GeometricMean" for a negative cell.
+  double GeometricMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // n / sum(1/x). EOrvoMatrixError "negative or zero argument passed to
+  // HarmonicMean" for a cell <= 0.
+  double HarmonicMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // Skew = s3/N/sd^3 and Kurt = s4/N/sd^4 - 3 from the double sums s1..s4 of
+  // the deviations from the mean, sd = sqrt((s2 - s1^2/N)/(N - 1)); for a
+  // single cell or sd = 0 they keep s3 and s4. N counts the cells.
+  void SkewKurtIntern(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                      double& Kurt, int32_t& N) const;
+  void SkewKurt(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                double& Kurt) const;
+  // With the sample corrections; both 0 for fewer than 4 cells.
+  void SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                      double& Kurt) const;
+  // MinVal starts at uc_MaxReal (1.7e38) and MaxVal at -uc_MaxReal, and a cell
+  // replaces them only when strictly beyond: cells all above 1.7e38 leave
+  // MinVal at 1.7e38.
+  void MinMax(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& MinVal,
+              double& MaxVal) const;
+
+  // The quartiles of the containers on a copy of the block sorted by
+  // SortArray (which reports progress); true. "not enough memory on heap"
+  // when the copy cannot be made.
+  bool Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Q1,
+                 double& Median, double& Q3) const;
+  // Nearest rank without interpolation: p clamped to 0..100, the value of
+  // 0-based rank Round(n p / 100) (halves to even), capped at n - 1, picked by
+  // QuickSelect from a copy of the block. A NaN p raises EInvalidOp.
+  double Percentile(double p, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // The same estimated from SampleSize cells drawn with replacement (column,
+  // then row, per draw) after reseeding the run-time generator from the
+  // clock; 0 when the rank falls among the zeros of the sample. Exact when
+  // SampleSize < 1 or the block holds no more than SampleSize cells.
+  double Percentile(double p, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                    int32_t SampleSize) const;
+  // The histogram of the containers over the block: false, with nothing
+  // changed, for fewer than 1 or more than 500 bins; a bin index at or beyond
+  // the last bin counts as Overflow.
+  bool Histogram(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double FirstBin,
+                 double LastBin, double BinWidth, TIntArray& Histo, int32_t& Underflow,
+                 int32_t& Overflow, int32_t& MaxCnt) const;
+  // The number of cells with Low <= value <= High.
+  int32_t CountValues(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, double Low,
+                      double High) const;
+  // Mask := NrOfColumns x NrOfRows, Mask[c-1][r-1] = cell (c, r) > Threshold;
+  // the number of true cells.
+  int32_t Dichotomize(double Threshold, TBool2DArray& Mask) const;
+
+  // Column- and row-wise transformations. Everything is computed first, then
+  // the cells are committed, the optional output vectors (nil allowed)
+  // resized to the number of columns (rows) and written through SetVal, and
+  // OnChange fires once.
+  // Per column: MeanVar over it; when the variance is > 0, x := (x - mean) /
+  // sqrt(variance) (so a column of fewer than 3 rows is only centred);
+  // Means and StdDevs receive the mean and sqrt(variance).
+  void StandardizeColumns(TVector* Means, TVector* StdDevs);
+  void StandardizeRows(TVector* Means, TVector* StdDevs);
+  // Per column: median := Percentile(50), spread := |median - Percentile(p)|;
+  // when spread > 0, x := (x - median) / spread.
+  void QNormalizeColumns(double p, TVector* Medians, TVector* Spreads);
+  void QNormalizeRows(double p, TVector* Medians, TVector* Spreads);
+  // Subtract each column's (row's) mean from its cells.
+  void MeanCenterColumns(TVector* Means);
+  void MeanCenterRows(TVector* Means);
+  // dimX: Means := the means of the columns; dimY: of the rows; other
+  // values, or a nil Means, do nothing. The matrix is not changed.
+  void MeanVec(TDims Dims, TVector* Means) const;
+
+  // Pearson correlation of the cells of this matrix and of B; 0 for fewer
+  // than 3 cells or a constant side. A nil B or another size raises
+  // EOrvoMatrixError "matrices do not match".
+  double Correlate(const TMatrix* B) const;
+  // One statistic per column (orHoriz, over the rows listed in Indices) or
+  // per row (orVert, over the listed columns); empty Indices means all, in
+  // order. Edge is resized to the number of columns (rows) and written
+  // through SetVal. eopMin and eopMax start at +-uc_MaxDouble; eopMean divides
+  // by the number of rows (columns) whatever the number listed; eopStdDev is
+  // 0 for fewer than 3 used cells. Status 0; -2 when a listed index lies
+  // outside the matrix (it is skipped); -1, Edge untouched, for a nil Edge or
+  // an unknown orientation.
+  int32_t EdgeVector(TOrientation Orientation, TEdgeOp Op, const TIntArray& Indices,
+                     TVector* Edge) const;
+  int32_t EdgeVector(TOrientation Orientation, TEdgeOp Op, TVector* Edge) const;
+
+  // The first cell (column by column) nearest to Value; FoundCol and
+  // FoundRow stay 0 when no distance is below uc_MaxDouble.
+  void Find(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, double Value,
+            int32_t& FoundCol, int32_t& FoundRow) const;
+  // Bisection over the rows of column Col, which the caller has sorted: the
+  // row of an exact match, otherwise the nearer bracketing row (a tie gives
+  // the higher row). 0 for a column outside the matrix.
+  int32_t FindInSortedColumn(int32_t Col, bool Ascending, double Value) const;
+
+  // Distance between rows Obj1 and Obj2 over all columns (a row outside the
+  // matrix reads as zeros). dmUserDef starts at 0 and asks OnCalcDistance.
+  // dmJaccard and dmDice of two zero rows raise EInvalidOp (0/0).
+  double DistanceOfObjects(TDistMode Mode, int32_t Obj1, int32_t Obj2) const;
+  // DistMat(i, i) := 0 and DistMat(i, j) = DistMat(j, i) := the distance of
+  // rows i and j, through SetVal once all distances are known. Status -1 a
+  // nil or non-square DistMat; -2 its size differs from NrOfRows; 0.
+  int32_t CalcDistMat(TDistMode Mode, TMatrix* DistMat) const;
+  // This matrix becomes a random resample of Source: nc = Round(columns x
+  // ColPercent / 100) distinct columns (all, in order, at 100 percent) and
+  // nr = Round(rows x RowPercent / 100) rows drawn with or without
+  // replacement, through the flagged FillRandomUniform of the array routines
+  // (which reseeds the run-time generator); ColIdx and RowIdx receive the
+  // 1-based picks. Resize, SetVal per cell, then OnChange and OnResize.
+  // Status, with nothing changed unless 0: -3 nil Source; -5 an empty index
+  // array; -1 ColPercent selects no column or exceeds 100 (NaN too); -2 the
+  // same for the rows; -6 a draw without replacement over more than
+  // 1,000,000 columns or rows. Source may be this matrix.
+  int32_t ResampleExtMat(const TMatrix* Source, double ColPercent, double RowPercent,
+                         bool RowReplacement, TIntArray& ColIdx, TIntArray& RowIdx);
+
+ private:
+  // Calls visit(c, r, x) for every cell of the normalised block, column by
+  // column; returns the number of cells.
+  template <class Visit>
+  int64_t VisitBlock(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                     Visit&& visit) const;
+  // The cells of the normalised block, column by column ("not enough memory
+  // on heap" when the copy cannot be made).
+  std::vector<double> BlockCopy(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // The transformations behind Standardize*, QNormalize* and MeanCenter*:
+  // stat(lo..hi block of one line, first, second) gives the two values of a
+  // column (Rows false) or row (Rows true), shift(x, first, second) the new
+  // cell; see the public forms for the order of commits and events.
+  template <class Stat, class Shift>
+  void TransformLines(bool Rows, TVector* First, TVector* Second, Stat&& stat, Shift&& shift);
+
+ public:
+  // ---- end of statistics ----
+
  private:
   size_t CellIndex(int32_t Col, int32_t Row) const noexcept {
     return static_cast<size_t>(Col - 1) * static_cast<size_t>(FNrOfRows) +
@@ -357,6 +558,32 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   // Column-major: cell (c, r) at (c-1) * NrOfRows + (r-1), so a column is contiguous.
   std::vector<double> FCells;
   bool FResizeAtFirstCell = false;
+
+  // ---- matrix file and cell records (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp) ----
+ public:
+  // Reads the header record of a matrix file. A missing file (or one that
+  // is not a regular file) gives false with the outputs untouched. Otherwise
+  // the outputs receive the header's values and the result tells whether the
+  // file is a two-dimensional file of doubles (no layers, no time slots, element
+  // code 1) with at least one column and row. The matrix is not
+  // changed. Open and read failures (also a file shorter than its header
+  // record) raise the stream exceptions.
+  bool ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, int32_t& NrRows,
+                        std::string& DataID, int32_t& ElemCode) const;
+  // Takes in one tag of a matrix record: a count tag stores ScanIntAt of
+  // Content as the pending count of its dimension (counts of dimensions the
+  // class lacks are ignored); a cell tag first, when the first-cell flag is
+  // set, clears the flag and resizes to the pending counts (Resize with its
+  // events), then reads the indices from Attributes and the value from
+  // Content and stores it through SetVal. Result 0, 1 for xmlMatEnd, -1 for
+  // xmlInvalid (or any value outside the tags) and when the resize at the
+  // first cell fails for want of memory (the matrix then keeps its size).
+  // Malformed numbers read as the scanners return them; nothing raises.
+  int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
+  // The first-cell flag of the record reader; false after construction.
+  bool ResizeAtFirstCell() const noexcept { return FResizeAtFirstCell; }
+  void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
+  // ---- end of matrix file and cell records ----
 };
 
 // ===================================================================== TIntMatrix
@@ -539,6 +766,38 @@ class TIntMatrix : public rtl::TComponent, public detail::TContainerEvents<TIntM
   // Dense cells, column-major: cell (c, r) at (c-1) * NrOfRows + (r-1); empty
   // in sparse mode.
   std::vector<int32_t> FCells;
+
+  // ---- matrix file and cell records (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp) ----
+ public:
+  // Reads the header record of a matrix file. A missing file (or one that
+  // is not a regular file) gives false with the outputs untouched. Otherwise
+  // the outputs receive the header's values and the result tells whether the
+  // file is a two-dimensional file of integers (no layers, no time slots,
+  // element code 2) with at least one column and row. The matrix is not
+  // changed. Open and read failures (also a file shorter than its header
+  // record) raise the stream exceptions.
+  bool ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, int32_t& NrRows,
+                        std::string& DataID, int32_t& ElemCode) const;
+  // Takes in one tag of a matrix record: a count tag stores ScanIntAt of
+  // Content as the pending count of its dimension (counts of dimensions the
+  // class lacks are ignored); a cell tag first, when the first-cell flag is
+  // set, clears the flag and resizes to the pending counts (Resize with its
+  // events), then reads the indices from Attributes and the value from
+  // Content and stores it through SetVal. Result 0, 1 for xmlMatEnd, -1 for
+  // xmlInvalid (or any value outside the tags) and when the resize at the
+  // first cell fails for want of memory (the matrix then keeps its size).
+  // Malformed numbers read as the scanners return them; nothing raises.
+  int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
+  // The first-cell flag of the record reader; false after construction.
+  bool ResizeAtFirstCell() const noexcept { return FResizeAtFirstCell; }
+  void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
+ private:
+  // Sizes announced by a cell record and applied at its first cell, and the
+  // first-cell flag; state of the record reader, never copied.
+  int32_t FPendingColumns = 0;
+  int32_t FPendingRows = 0;
+  bool FResizeAtFirstCell = false;
+  // ---- end of matrix file and cell records ----
 };
 
 // ===================================================================== end of TIntMatrix
@@ -695,9 +954,6 @@ class TMat3D : public rtl::TComponent, public detail::TContainerEvents<TMat3D> {
   // floating-point faults, then commits and fires OnChange when asked.
   template <class F>
   void FillAll(bool Notify, F&& value);
-  // The 0-based rank of both Percentile forms over n values: Round(n P / 100)
-  // with P clamped to 0..100, capped at n - 1.
-  static int32_t PercentileRank(int64_t n, double P);
 
   int32_t FNrOfColumns = 1;
   int32_t FNrOfRows = 1;
@@ -706,6 +962,40 @@ class TMat3D : public rtl::TComponent, public detail::TContainerEvents<TMat3D> {
   // Cell (c, r, l) at ((c-1) * NrOfRows + (r-1)) * NrOfLayers + (l-1): the
   // layers of a (column, row) pair are contiguous.
   std::vector<double> FCells;
+
+  // ---- matrix file and cell records (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp) ----
+ public:
+  // Reads the header record of a matrix file. A missing file (or one that
+  // is not a regular file) gives false with the outputs untouched. Otherwise
+  // the outputs receive the header's values and the result tells whether the
+  // file is a three-dimensional file of doubles (at least one layer, no time
+  // slots, element code 1) with at least one column and row. The matrix is not
+  // changed. Open and read failures (also a file shorter than its header
+  // record) raise the stream exceptions.
+  bool ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, int32_t& NrRows,
+                        int32_t& NrLayers, int32_t& NrTSlots, std::string& DataID,
+                        int32_t& ElemCode) const;
+  // Takes in one tag of a matrix record: a count tag stores ScanIntAt of
+  // Content as the pending count of its dimension (counts of dimensions the
+  // class lacks are ignored); a cell tag first, when the first-cell flag is
+  // set, clears the flag and resizes to the pending counts (Resize with its
+  // events), then reads the indices from Attributes and the value from
+  // Content and stores it through SetVal. Result 0, 1 for xmlMatEnd, -1 for
+  // xmlInvalid (or any value outside the tags) and when the resize at the
+  // first cell fails for want of memory (the matrix then keeps its size).
+  // Malformed numbers read as the scanners return them; nothing raises.
+  int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
+  // The first-cell flag of the record reader; false after construction.
+  bool ResizeAtFirstCell() const noexcept { return FResizeAtFirstCell; }
+  void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
+ private:
+  // Sizes announced by a cell record and applied at its first cell, and the
+  // first-cell flag; state of the record reader, never copied.
+  int32_t FPendingColumns = 0;
+  int32_t FPendingRows = 0;
+  int32_t FPendingLayers = 0;
+  bool FResizeAtFirstCell = false;
+  // ---- end of matrix file and cell records ----
 };
 
 // ===================================================================== end of TMat3D
@@ -734,7 +1024,8 @@ using TOnReadMat4DElementEvent = std::function<void(rtl::TObject* Sender, int32_
 // OnPercentDone; Clone reports through the global hooks (ProcStat,
 // MathFeedBackProc) without testing the abort flag. TMat4D has no sorts:
 // the OnSortExchange it carries with the other containers' events never fires.
-// Implementation: Orvo_mat4d.cpp (progress helpers in Orvo_mat4d_internal.h).
+// Implementation: Orvo_mat4d.cpp and, for the layer, time-slot and pixel
+// operations, Orvo_mat4d_ops.cpp (progress helpers in Orvo_mat4d_internal.h).
 class TMat4D : public rtl::TComponent, public detail::TContainerEvents<TMat4D> {
   RTL_DECLARE_CLASS(TMat4D)
 
@@ -865,6 +1156,231 @@ class TMat4D : public rtl::TComponent, public detail::TContainerEvents<TMat4D> {
   std::string CRCofData();
   std::string CRCofData(int32_t Step);
 
+  // ===== layers, time slots, pixels: copies, statistics, reductions, mirrors
+  // Implementation: Orvo_mat4d_ops.cpp. A layer of a time slot is the matrix
+  // of its (column, row) cells; a pixel of a time slot is the column of
+  // values over the layers at one (column, row). Ranges are clamped as above;
+  // array indices count from 0. MinMax, MeanVar, Sum, SquaredSum, CopyFrom
+  // and the four reductions add 1 to ProcStat (and call MathFeedBackProc)
+  // every step-th (column, row) pair of their range, step = Trunc(columns x
+  // rows / 100) + 1; the mirrors every step-th item they list, step =
+  // Trunc(0.005 x NrOfColumns x NrOfRows x NrOfLayers (NrOfTimeSlots for
+  // MirrorTimeSlots)) + 1. None of them tests AbortMathProc; nothing else
+  // here reports progress. Floating-point faults of the data (overflow,
+  // invalid operations) raise rtl::EMathError; the whole-layer operations
+  // raise before they write, the reductions at the pixel that faults.
+
+  // ---- statistics over the clamped ranges (cells visited columns outer,
+  // then rows, layers, time slots inner) ----
+  // Smallest and largest value; NaN cells are passed over (all NaN: Min =
+  // uc_MaxReal, Max = -uc_MaxReal).
+  void MinMax(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+              int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, double& Min, double& Max) const;
+  // Mean and variance (divisor n - 1); Variance 1.0 for fewer than 3 cells, a
+  // negative or NaN variance gives 0.
+  void MeanVar(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+               int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, double& Mean,
+               double& Variance) const;
+  // Double sums of the values (of their squares) in visiting order.
+  double Sum(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+             int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot) const;
+  double SquaredSum(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+                    int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot) const;
+  // Nearest-rank percentile without interpolation: P clamped to 0..100, the
+  // value of 0-based rank Round(n P / 100) (halves to even), capped at n - 1.
+  // First 15 probe cells are drawn with the run-time generator (column, row,
+  // layer, time slot per probe; not reseeded); a probe value met at least 7
+  // times among them (else the smallest probe) is taken as the likely answer
+  // and returned without selection when the rank falls among its copies.
+  // A NaN P raises EInvalidOp.
+  double Percentile(double P, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                    int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot) const;
+  // The same over SampleSize cells drawn with replacement (column, row,
+  // layer, time slot per draw) after reseeding the run-time generator from
+  // the clock; the first form when SampleSize < 1 or the ranges hold no more
+  // than SampleSize cells.
+  double Percentile(double P, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                    int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot,
+                    int32_t SampleSize) const;
+  // As the sampling form, the selection over the sample using the known
+  // value Split; Split plays no part when no sample is drawn.
+  double Percentile(double P, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                    int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot,
+                    int32_t SampleSize, double Split) const;
+
+  // ---- whole layers ----
+  // Adds Arr[c-1][r-1] to cell (c, r) of the layer of the time slot; OnChange.
+  // Status, the last failing check wins, nothing changed unless 0: -1 Arr
+  // not NrOfColumns x NrOfRows (also ragged); -2 Layer outside; -3 TSlot
+  // outside; 0.
+  int32_t AccumulateLayer(int32_t Layer, int32_t TSlot, const TDouble2DArray& Arr);
+  // Every cell of the layer in every time slot := Value; OnChange. A Layer
+  // outside 1..NrOfLayers does nothing.
+  void FillLayer(int32_t Layer, double Value);
+  // Fills the layer of the time slot, columns outer: Mode 0 the constant P1,
+  // 1 P1 + r (P2 - P1) with r from the run-time generator, 2 GRandom x P2 +
+  // P1; OnChange. Status, the last failing check wins: -1 Layer outside, -2
+  // TSlot outside, -3 Mode outside 0..2; 0.
+  int32_t FillLayer(int32_t Layer, int32_t TSlot, int32_t Mode, double P1, double P2);
+  // Multiplies every cell (c, r, l, t) of the ranges by Arr[c-1][r-1]; no
+  // event. A pair (0, 0) is the whole extent, a reversed pair is ordered,
+  // but other bounds must lie inside the matrix. Status, the last failing
+  // check wins: -1 Arr not NrOfColumns x NrOfRows (also ragged); -2, -3,
+  // -4, -5 a column, row, layer, time-slot bound outside; 0.
+  int32_t MultiplyLayersByArray(const TDouble2DArray& Arr, int32_t LoCol, int32_t HiCol,
+                                int32_t LoRow, int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
+                                int32_t LoTSlot, int32_t HiTSlot);
+
+  // ---- copies between 4-D matrices ----
+  // Source's block (each pair clamped to Source and ordered, (0, 0) all of
+  // it) to (c - SrcLoCol + DestCol, r - SrcLoRow + DestRow, l - SrcLoLayer +
+  // DestLayer, t - SrcLoTSlot + DestTSlot) through SetVal (OnChange per
+  // written cell, cells outside dropped), then OnChange once more. The block
+  // is read before the first write, so Source may be this matrix. A nil
+  // Source does nothing.
+  void CopyFrom(const TMat4D* Source, int32_t SrcLoCol, int32_t SrcHiCol, int32_t SrcLoRow,
+                int32_t SrcHiRow, int32_t SrcLoLayer, int32_t SrcHiLayer, int32_t SrcLoTSlot,
+                int32_t SrcHiTSlot, int32_t DestCol, int32_t DestRow, int32_t DestLayer,
+                int32_t DestTSlot);
+
+  // ---- copies out of one time slot, layer or pixel (this matrix fires
+  // nothing; the block is read before the target changes) ----
+  // Arr := [columns][rows][layers] of the clamped block of time slot TSlot,
+  // Arr[c - LoCol][r - LoRow][l - LoLayer] = cell (c, r, l, TSlot); 0. -1 (Arr
+  // unchanged) for a TSlot outside.
+  int32_t CopyTimeSlotToArray(TDouble3DArray& Arr, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                              int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
+                              int32_t TSlot) const;
+  // M resized to the clamped block and filled through its SetVal, cell (c,
+  // r, l, TSlot) to (c - LoCol + 1, r - LoRow + 1, l - LoLayer + 1). A TSlot
+  // outside raises EOrvoMatrixError "specified time slot beyond data range".
+  // A nil M does nothing.
+  void CopyTimeSlotToMat3D(TMat3D* M, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                           int32_t LoLayer, int32_t HiLayer, int32_t TSlot) const;
+  // Mat resized to the clamped block and filled through its SetVal, cell (c,
+  // r, Layer, TSlot) to (c - LoCol + 1, r - LoRow + 1). Raises "specified
+  // layer beyond data range", then "specified time slot beyond data range".
+  // A nil Mat does nothing.
+  void CopyLayerToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                         int32_t Layer, int32_t TSlot) const;
+  // Arr := [columns][rows] of the clamped block, Arr[c - LoCol][r - LoRow] =
+  // cell (c, r, Layer, TSlot); 0. Status, the last failing check wins, Arr
+  // unchanged: -1 Layer outside, -2 TSlot outside.
+  int32_t CopyLayerToArray(TDouble2DArray& Arr, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                           int32_t HiRow, int32_t Layer, int32_t TSlot) const;
+  // Arr (nil Vec: -1) := the NrOfLayers values of pixel (Col, Row) of TSlot,
+  // element l (index l - 1) holding layer l. Status, the last failing check
+  // wins, target unchanged: -1 Col outside, -2 Row outside, -3 TSlot
+  // outside; 0. The vector is resized, then written through SetVal.
+  int32_t CopyPixelTo1DArray(TDoubleArray& Arr, int32_t Col, int32_t Row, int32_t TSlot) const;
+  int32_t CopyPixelToVector(TVector* Vec, int32_t Col, int32_t Row, int32_t TSlot) const;
+
+  // ---- copies into one layer, time slot or pixel ----
+  // Arr[i][j] to SetVal(DestCol + i, DestRow + j, Layer, TSlot) (OnChange per
+  // written cell, cells outside dropped); 0. Status, nothing written: -1
+  // Layer outside, -2 TSlot outside (the last failing check wins) or Arr
+  // ragged.
+  int32_t CopyArrayToLayer(const TDouble2DArray& Arr, int32_t DestCol, int32_t DestRow,
+                           int32_t Layer, int32_t TSlot);
+  // Mat's cells (c, r) of the pairs, clamped and ordered against THIS
+  // matrix's column and row counts (0.0 outside Mat), to (c - MatLoCol +
+  // DestCol, r - MatLoRow + DestRow, Layer, TSlot) where that lies inside;
+  // no event. Raises "specified layer beyond data range", then "specified
+  // time slot beyond data range". A nil Mat does nothing.
+  void CopyMatrixToLayer(const TMatrix* Mat, int32_t MatLoCol, int32_t MatHiCol, int32_t MatLoRow,
+                         int32_t MatHiRow, int32_t Layer, int32_t TSlot, int32_t DestCol,
+                         int32_t DestRow);
+  // M's cells (c, r, l) of the ranges, clamped and ordered against M, to
+  // (c - LoCol + DestCol, r - LoRow + DestRow, l - LoLayer + DestLayer,
+  // TSlot) where that lies inside; no event. A TSlot outside raises
+  // "specified time slot beyond data range". A nil M does nothing.
+  void CopyMat3DToTimeSlot(const TMat3D* M, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                           int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t TSlot,
+                           int32_t DestCol, int32_t DestRow, int32_t DestLayer);
+  // Arr[i][j][k] of the three index pairs ((0, 0) the whole extent of that
+  // dimension; a reversed pair copies nothing) to (i - ArrLo1 + DestCol,
+  // j - ArrLo2 + DestRow, k - ArrLo3 + DestLayer, TSlot) where inside; no
+  // event. Status, the last failing check wins, nothing written: -1, -2, -3
+  // a bound of pair 1, 2, 3 outside its dimension (-2 also for a ragged
+  // Arr); -4 TSlot, -5 DestCol, -6 DestRow, -7 DestLayer outside; 0.
+  int32_t CopyArrayToTimeSlot(const TDouble3DArray& Arr, int32_t ArrLo1, int32_t ArrHi1,
+                              int32_t ArrLo2, int32_t ArrHi2, int32_t ArrLo3, int32_t ArrHi3,
+                              int32_t TSlot, int32_t DestCol, int32_t DestRow, int32_t DestLayer);
+  // Element k (vector element k, array index k - 1) to layer FirstLayer + k -
+  // 1 of pixel (Col, Row) of TSlot, as far as the layers go; no event.
+  // Status, the last failing check wins, nothing written: -1 Col outside
+  // (or a nil Vec), -2 Row, -3 FirstLayer, -4 TSlot outside; 0.
+  int32_t CopyVectorToPixel(const TVector* Vec, int32_t Col, int32_t Row, int32_t FirstLayer,
+                            int32_t TSlot);
+  int32_t Copy1DArrayToPixel(const TDoubleArray& Arr, int32_t Col, int32_t Row,
+                             int32_t FirstLayer, int32_t TSlot);
+
+  // ---- reductions of the layers and time slots of each pixel ----
+  // Mat resized to the clamped (columns x rows) and filled with 0, then
+  // Mat's cell (c - LoCol + 1, r - LoRow + 1) := the mean, largest,
+  // smallest or population standard deviation (root of Q/n - (S/n)^2, a
+  // negative difference as 0) of the n values of (c, r) over the layer and
+  // time-slot ranges, through Mat's SetVal. NaN values are passed over by
+  // the maximum and minimum (all NaN: -uc_MaxReal and uc_MaxReal). The last
+  // argument of the long forms has no effect. A nil Mat does nothing.
+  void MeanOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                            int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                            int32_t HiTSlot) const;
+  void MeanOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                            int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                            int32_t HiTSlot, int32_t Unused) const;
+  void MaximumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                               int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                               int32_t HiTSlot) const;
+  void MaximumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                               int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                               int32_t HiTSlot, int32_t Unused) const;
+  void MinimumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                               int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                               int32_t HiTSlot) const;
+  void MinimumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                               int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                               int32_t HiTSlot, int32_t Unused) const;
+  void StdDevOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                              int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                              int32_t HiTSlot) const;
+  void StdDevOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                              int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                              int32_t HiTSlot, int32_t Unused) const;
+
+  // ---- mirrors: reverse the order of one dimension in place; OnChange
+  // (also when there was nothing to exchange) ----
+  // Progress per (exchanged pair, row, layer).
+  void MirrorColumns();
+  // Per (pair, column, layer).
+  void MirrorRows();
+  // Per (pair, column, row).
+  void MirrorLayers();
+  // Per (pair, column, row).
+  void MirrorTimeSlots();
+
+ private:
+  // The reductions: reduce(values of one pixel over the ranges) for each
+  // (column, row) of the ranges, as described there.
+  enum class TLayerReduction : uint8_t { Mean, Maximum, Minimum, StdDev };
+  void ReduceLayersToMatrix(TLayerReduction How, TMatrix* Mat, int32_t LoCol, int32_t HiCol,
+                            int32_t LoRow, int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
+                            int32_t LoTSlot, int32_t HiTSlot) const;
+  // Calls visit(value) for every cell of the clamped ranges, columns outer,
+  // time slots inner; with Report one progress step through the global hooks
+  // per (column, row) pair, before its cells.
+  template <class Visit>
+  void ForRange(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+                int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, bool Report,
+                Visit&& visit) const;
+  // Exchanges the cells (a, b) and (partner of a, b) of one dimension for
+  // every pair of it and every index of the other three; the progress step
+  // after each (pair, first outer index, second outer index).
+  template <class Cell>
+  void MirrorDimension(int32_t N, int32_t Outer1, int32_t Outer2, int32_t Inner, int64_t Items,
+                       Cell&& cell);
+  // ===== end of layers, time slots, pixels
+
  private:
   size_t CellIndex(int32_t ix, int32_t iy, int32_t il, int32_t it) const noexcept {
     return ((static_cast<size_t>(it - 1) * static_cast<size_t>(FNrOfLayers) +
@@ -897,17 +1413,84 @@ class TMat4D : public rtl::TComponent, public detail::TContainerEvents<TMat4D> {
   int32_t FNrOfLayers = 1;
   int32_t FNrOfTSlots = 1;
   // Counts announced by a cell record and applied at its first cell, and the
-  // record reader's first-cell flag; state of the record reader (which is
-  // not built yet), never copied.
-  [[maybe_unused]] int32_t FPendingColumns = 0;
-  [[maybe_unused]] int32_t FPendingRows = 0;
-  [[maybe_unused]] int32_t FPendingLayers = 0;
-  [[maybe_unused]] int32_t FPendingTSlots = 0;
+  // record reader's first-cell flag; state of the record reader, never copied.
+  int32_t FPendingColumns = 0;
+  int32_t FPendingRows = 0;
+  int32_t FPendingLayers = 0;
+  int32_t FPendingTSlots = 0;
   std::string FDataID;
   // Time slot first: cell (c, r, l, t) at CellIndex(c, r, l, t).
   std::vector<double> FCells;
-  [[maybe_unused]] bool FResizeAtFirstCell = false;
+  bool FResizeAtFirstCell = false;
+
+  // ---- matrix file and cell records (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp) ----
+ public:
+  // Reads the header record of a matrix file. A missing file (or one that
+  // is not a regular file) gives false with the outputs untouched. Otherwise
+  // the outputs receive the header's values and the result tells whether the
+  // file is a four-dimensional file of doubles (at least one layer and one
+  // time slot, element code 1) with at least one column and row. The matrix is not
+  // changed. Open and read failures (also a file shorter than its header
+  // record) raise the stream exceptions.
+  bool ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, int32_t& NrRows,
+                        int32_t& NrLayers, int32_t& NrTSlots, std::string& DataID,
+                        int32_t& ElemCode) const;
+  // Streams the values of time slots FirstTSlot..LastTSlot of a matrix file
+  // to OnReadElement(Self, ix, iy, il, it, Value), it counted from 1 at
+  // FirstTSlot, without storing them (the matrix is not used or changed).
+  // LastTSlot is lowered to the file's count; FirstTSlot or LastTSlot below
+  // 1 reads every time slot; a reversed pair reads nothing. Before each
+  // value, at every (n div 100)-th value of the n read, OnPercentDone with
+  // the percentage done. Result -1, nothing reported, when FirstTSlot lies
+  // beyond the file's time slots or the header announces no values (a count
+  // below 1); 0 otherwise. The element code is not tested. Open and read
+  // failures, also a file shorter than its header says, raise the stream
+  // exceptions before any value is reported.
+  int32_t ReadBinary(const std::string& FileName, int32_t FirstTSlot, int32_t LastTSlot);
+  // Reads layer Layer of time slot TSlot of a matrix file into the same
+  // layer and time slot of this matrix, with OnPercentDone as in ReadBinary
+  // and OnChange at the end. Status: -1 TSlot outside the file's or this
+  // matrix's time slots; -2 Layer outside the file's or this matrix's
+  // layers; -3 the file's columns or rows differ from this matrix's (the
+  // later check wins); -4 the file cannot be opened or read, or is shorter
+  // than its header says (the cells are then unchanged); 0 success.
+  int32_t ReadLayer(const std::string& FileName, int32_t Layer, int32_t TSlot);
+  // Takes in one tag of a matrix record: a count tag stores ScanIntAt of
+  // Content as the pending count of its dimension (counts of dimensions the
+  // class lacks are ignored); a cell tag first, when the first-cell flag is
+  // set, clears the flag and resizes to the pending counts (Resize with its
+  // events), then reads the indices from Attributes and the value from
+  // Content and stores it through SetVal. Result 0, 1 for xmlMatEnd, -1 for
+  // xmlInvalid (or any value outside the tags) and when the resize at the
+  // first cell fails for want of memory (the matrix then keeps its size).
+  // Malformed numbers read as the scanners return them; nothing raises.
+  int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
+  // The first-cell flag of the record reader; false after construction.
+  bool ResizeAtFirstCell() const noexcept { return FResizeAtFirstCell; }
+  void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
+  // ---- end of matrix file and cell records ----
 };
+
+// ---- free copies between arrays and matrices (Orvo_mat4d_ops.cpp) ----
+// Array indices count from 0, matrix positions from 1. An array index that
+// the range reaches outside Arr (ragged arrays included) raises
+// EOrvoMatrixError "<routine>: array index beyond data range" before
+// anything changes; a reversed range leaves the target unchanged.
+
+// Mat resized to (Hi1 - Lo1 + 1) x (Hi2 - Lo2 + 1), then Mat's SetVal(i -
+// Lo1 + 1, j - Lo2 + 1) := Arr[i][j][Ix3]. A nil Mat does nothing.
+void CopyArr3DLayerToMatrix(const TDouble3DArray& Arr, TMatrix* Mat, int32_t Lo1, int32_t Hi1,
+                            int32_t Lo2, int32_t Hi2, int32_t Ix3);
+// Arr := (HiCol - LoCol + 1) x (HiRow - LoRow + 1) with Arr[c - LoCol][r -
+// LoRow] = Mat's GetVal(c, r) (0.0 outside Mat). A nil Mat does nothing; a
+// block too large for memory raises "CopyMatrixToArray: not enough memory on
+// heap" with Arr unchanged.
+void CopyMatrixToArray(const TMatrix* Mat, TDouble2DArray& Arr, int32_t LoCol, int32_t HiCol,
+                       int32_t LoRow, int32_t HiRow);
+// Dest := (Hi1 - Lo1 + 1) x (Hi2 - Lo2 + 1) with Dest[i - Lo1][j - Lo2] =
+// Arr[i][j][Ix3].
+void CopyArr3DLayerToArr2D(const TDouble3DArray& Arr, TDouble2DArray& Dest, int32_t Lo1,
+                           int32_t Hi1, int32_t Lo2, int32_t Hi2, int32_t Ix3);
 
 // ===================================================================== end of TMat4D
 
