@@ -1,8 +1,9 @@
 // Parts shared by the container classes (vectors, matrices, 3-D and 4-D arrays,
 // data table): index-range validation, the comb-sort driver, the allocation
-// guard, the guarded AssignTo, the quantile and histogram rules and the
-// multi-lane data checksum. Each class keeps its own event order, return values
-// and status codes; only the rules that really are the same live here.
+// guard, the guarded AssignTo, the quantile, moment, correlation, bisection
+// and histogram rules and the multi-lane data checksum. Each class keeps its
+// own event order, return values and status codes; only the rules that really
+// are the same live here.
 #pragma once
 
 #include <algorithm>
@@ -158,6 +159,131 @@ double InterpolatedPercentileOfSorted(std::span<const T> t, double p) {
   if (k >= n - 1) return static_cast<double>(at(n - 1));
   const long double f = pos - static_cast<long double>(k);
   return static_cast<double>(at(k) + f * (at(k + 1) - at(k)));
+}
+
+// The nearest-rank percentile of the matrices: the 0-based rank Round(n p /
+// 100) (halves to even) of n values (n >= 1), p clamped to 0..100 and the
+// rank capped at n - 1 (a rank of n would lie beyond the values; the largest
+// is meant). A NaN p raises EInvalidOp.
+inline int64_t NearestPercentileRank(int64_t n, double p) {
+  const int64_t k = rtl::Round(static_cast<long double>(n) * std::clamp(p, 0.0, 100.0) / 100.0L);
+  return std::min(k, n - 1);
+}
+
+// ----------------------------------------------------------------------- moments
+
+// The mean and variance rule of the double containers from the double sums s
+// and ss of n values (n >= 1): Mean = s/n; Variance 1.0 for n < 3, otherwise
+// (ss - s^2/n)/(n - 1). guard (opened before the sums were taken) is checked,
+// so a fault of the data raises with the out-parameters untouched; a negative
+// or NaN variance (NaN data) then gives 0.
+inline void MeanVarOfSums(const rtl::TFPGuard& guard, double s, double ss, int64_t n, double& Mean,
+                          double& Variance) {
+  const auto nd = static_cast<double>(n);
+  const double mean = s / nd;
+  double var = 1.0;
+  if (n >= 3) var = (ss - s * s / nd) / (nd - 1.0);
+  guard.Check();
+  if (!std::isgreaterequal(var, 0.0)) var = 0.0;
+  Mean = mean;
+  Variance = var;
+}
+
+// exp(mean of ln x) over the n values that feed(add) passes to add. A
+// negative value raises E with the component message "negative argument
+// passed to GeometricMean"; a zero makes the result 0 (ln 0 is never taken,
+// the remaining values are still tested).
+template <class E, class Feed>
+double GeometricMeanOf(const rtl::TComponent& owner, int64_t n, Feed&& feed) {
+  rtl::TFPGuard guard;
+  bool zero = false;
+  double sumLn = 0.0;
+  feed([&](double x) {
+    if (x < 0.0) RaiseComponentError<E>(owner, "negative argument passed to GeometricMean");
+    if (x == 0.0)
+      zero = true;
+    else if (!zero)
+      sumLn += std::log(x);
+  });
+  if (zero) return 0.0;
+  const double r = std::exp(sumLn / static_cast<double>(n));
+  guard.Check();
+  return r;
+}
+
+// n / sum(1/x) over the n values that feed(add) passes to add. A value <= 0
+// raises E with the component message "negative or zero argument passed to
+// HarmonicMean".
+template <class E, class Feed>
+double HarmonicMeanOf(const rtl::TComponent& owner, int64_t n, Feed&& feed) {
+  rtl::TFPGuard guard;
+  double s = 0.0;
+  feed([&](double x) {
+    if (x <= 0.0) RaiseComponentError<E>(owner, "negative or zero argument passed to HarmonicMean");
+    s += 1.0 / x;
+  });
+  const double r = static_cast<double>(n) / s;
+  guard.Check();
+  return r;
+}
+
+// The sample corrections of skewness and kurtosis for N values, applied to
+// the population values Skew and Kurt: both 0 for N < 4, otherwise
+// Kurt := (Kurt + 3) N^2 (N + 1) / ((N - 1)(N - 2)(N - 3)) - 3 (N - 1)^2 /
+// ((N - 2)(N - 3)) and Skew := Skew N^2 / ((N - 1)(N - 2)), in floating point
+// (N^2 (N + 1) overflows 32 bits beyond N of about 1290). A fault raises with
+// both untouched.
+inline void SampleSkewKurt(int64_t N, double& Skew, double& Kurt) {
+  if (N < 4) {
+    Skew = 0.0;
+    Kurt = 0.0;
+    return;
+  }
+  rtl::TFPGuard guard;
+  const auto n = static_cast<long double>(N);
+  const long double k = Kurt;
+  const double kurt = static_cast<double>((k + 3.0L) * n * n * (n + 1.0L) / ((n - 1.0L) * (n - 2.0L) * (n - 3.0L)) -
+                                          3.0L * (n - 1.0L) * (n - 1.0L) / ((n - 2.0L) * (n - 3.0L)));
+  const double skew = static_cast<double>(Skew * n * n / ((n - 1.0L) * (n - 2.0L)));
+  guard.Check();
+  Skew = skew;
+  Kurt = kurt;
+}
+
+// The Pearson correlation from the double sums of n pairs: 0 unless both raw
+// sums of squares are > 0 and both centred sums of squares are non-zero;
+// otherwise (sxy - sx sy / n) / sqrt(|SSx SSy|). The caller tests its own
+// lower bound on n and holds the floating-point guard.
+inline double PearsonOfSums(int64_t n, double sx, double sy, double sxx, double syy, double sxy) {
+  if (!(sxx > 0.0 && syy > 0.0)) return 0.0;
+  const auto nd = static_cast<double>(n);
+  const double ssx = sxx - sx * sx / nd;
+  const double ssy = syy - sy * sy / nd;
+  if (ssx == 0.0 || ssy == 0.0) return 0.0;
+  return (sxy - sx * sy / nd) / std::sqrt(std::fabs(ssx * ssy));
+}
+
+// ----------------------------------------------------------------------- searches
+
+// The bisection of the sorted vectors and matrix columns over the items 1..n
+// (n >= 1) that the caller has sorted in the given direction; at(i) reads
+// item i. The item of an exact match, otherwise the nearer of the two
+// bracketing items (a tie gives the higher one). Every step narrows the
+// bracket, also for a value that compares neither way (NaN), so the search
+// always ends.
+template <class At>
+int32_t BisectSorted(int32_t n, bool Ascending, double Value, At&& at) {
+  int32_t lo = 1, hi = n;
+  while (hi - lo >= 2) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    const double x = at(mid);
+    if (x == Value) return mid;
+    if (Ascending == (Value < x))
+      hi = mid;
+    else
+      lo = mid;
+  }
+  return std::fabs(at(hi) - Value) > std::fabs(at(lo) - Value) ? lo : hi;
 }
 
 // --------------------------------------------------------------------- histogram

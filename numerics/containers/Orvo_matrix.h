@@ -5,7 +5,8 @@
 // of rows and columns, transposition, removal of a row or column and the data
 // checksum.
 // Implementation: Orvo_matrix.cpp (core, filling, reordering, checksum),
-// Orvo_matrix_copy.cpp (copies), Orvo_matrix_linalg.cpp (linear algebra).
+// Orvo_matrix_copy.cpp (copies), Orvo_matrix_linalg.cpp (linear algebra),
+// Orvo_matrix_stats.cpp (statistics, searches, distances, resampling).
 #pragma once
 
 #include <cstddef>
@@ -305,6 +306,154 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   // an unknown direction; -2 not more rows (columns) than Order.
   int32_t Diff(int32_t Order, TApplyColRow Direction);
   // ---- end of linear algebra ----
+
+  // ---- statistics ----
+  // Blocks of cells are (LoCol, LoRow, HiCol, HiRow), each pair normalised
+  // ((0, 0) all, clamped, ordered), except CountValues and Find, which take
+  // (LoCol, HiCol, LoRow, HiRow). Cells are visited column by column; n is the
+  // number of cells of the block. Floating-point faults of the data raise
+  // rtl::EMathError with the outputs and the matrix unchanged; NaN cells pass
+  // on quietly where no comparison is made.
+
+  // Mean = S/n; Variance 1.0 for n < 3, else (SS - S^2/n)/(n - 1), a negative
+  // or NaN variance giving 0. Both start at 0.
+  void MeanVar(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Mean,
+               double& Variance) const;
+  double Sum(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // exp(mean of ln x); a zero cell gives 0. EOrvoMatrixError "negative
+  // argument passed to GeometricMean" for a negative cell.
+  double GeometricMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // n / sum(1/x). EOrvoMatrixError "negative or zero argument passed to
+  // HarmonicMean" for a cell <= 0.
+  double HarmonicMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // Skew = s3/N/sd^3 and Kurt = s4/N/sd^4 - 3 from the double sums s1..s4 of
+  // the deviations from the mean, sd = sqrt((s2 - s1^2/N)/(N - 1)); for a
+  // single cell or sd = 0 they keep s3 and s4. N counts the cells.
+  void SkewKurtIntern(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                      double& Kurt, int32_t& N) const;
+  void SkewKurt(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                double& Kurt) const;
+  // With the sample corrections; both 0 for fewer than 4 cells.
+  void SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                      double& Kurt) const;
+  // MinVal starts at uc_MaxReal (1.7e38) and MaxVal at -uc_MaxReal, and a cell
+  // replaces them only when strictly beyond: cells all above 1.7e38 leave
+  // MinVal at 1.7e38.
+  void MinMax(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& MinVal,
+              double& MaxVal) const;
+
+  // The quartiles of the containers on a copy of the block sorted by
+  // SortArray (which reports progress); true. "not enough memory on heap"
+  // when the copy cannot be made.
+  bool Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Q1,
+                 double& Median, double& Q3) const;
+  // Nearest rank without interpolation: p clamped to 0..100, the value of
+  // 0-based rank Round(n p / 100) (halves to even), capped at n - 1, picked by
+  // QuickSelect from a copy of the block. A NaN p raises EInvalidOp.
+  double Percentile(double p, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // The same estimated from SampleSize cells drawn with replacement (column,
+  // then row, per draw) after reseeding the run-time generator from the
+  // clock; 0 when the rank falls among the zeros of the sample. Exact when
+  // SampleSize < 1 or the block holds no more than SampleSize cells.
+  double Percentile(double p, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                    int32_t SampleSize) const;
+  // The histogram of the containers over the block: false, with nothing
+  // changed, for fewer than 1 or more than 500 bins; a bin index at or beyond
+  // the last bin counts as Overflow.
+  bool Histogram(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double FirstBin,
+                 double LastBin, double BinWidth, TIntArray& Histo, int32_t& Underflow,
+                 int32_t& Overflow, int32_t& MaxCnt) const;
+  // The number of cells with Low <= value <= High.
+  int32_t CountValues(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, double Low,
+                      double High) const;
+  // Mask := NrOfColumns x NrOfRows, Mask[c-1][r-1] = cell (c, r) > Threshold;
+  // the number of true cells.
+  int32_t Dichotomize(double Threshold, TBool2DArray& Mask) const;
+
+  // Column- and row-wise transformations. Everything is computed first, then
+  // the cells are committed, the optional output vectors (nil allowed)
+  // resized to the number of columns (rows) and written through SetVal, and
+  // OnChange fires once.
+  // Per column: MeanVar over it; when the variance is > 0, x := (x - mean) /
+  // sqrt(variance) (so a column of fewer than 3 rows is only centred);
+  // Means and StdDevs receive the mean and sqrt(variance).
+  void StandardizeColumns(TVector* Means, TVector* StdDevs);
+  void StandardizeRows(TVector* Means, TVector* StdDevs);
+  // Per column: median := Percentile(50), spread := |median - Percentile(p)|;
+  // when spread > 0, x := (x - median) / spread.
+  void QNormalizeColumns(double p, TVector* Medians, TVector* Spreads);
+  void QNormalizeRows(double p, TVector* Medians, TVector* Spreads);
+  // Subtract each column's (row's) mean from its cells.
+  void MeanCenterColumns(TVector* Means);
+  void MeanCenterRows(TVector* Means);
+  // dimX: Means := the means of the columns; dimY: of the rows; other
+  // values, or a nil Means, do nothing. The matrix is not changed.
+  void MeanVec(TDims Dims, TVector* Means) const;
+
+  // Pearson correlation of the cells of this matrix and of B; 0 for fewer
+  // than 3 cells or a constant side. A nil B or another size raises
+  // EOrvoMatrixError "matrices do not match".
+  double Correlate(const TMatrix* B) const;
+  // One statistic per column (orHoriz, over the rows listed in Indices) or
+  // per row (orVert, over the listed columns); empty Indices means all, in
+  // order. Edge is resized to the number of columns (rows) and written
+  // through SetVal. eopMin and eopMax start at +-uc_MaxDouble; eopMean divides
+  // by the number of rows (columns) whatever the number listed; eopStdDev is
+  // 0 for fewer than 3 used cells. Status 0; -2 when a listed index lies
+  // outside the matrix (it is skipped); -1, Edge untouched, for a nil Edge or
+  // an unknown orientation.
+  int32_t EdgeVector(TOrientation Orientation, TEdgeOp Op, const TIntArray& Indices,
+                     TVector* Edge) const;
+  int32_t EdgeVector(TOrientation Orientation, TEdgeOp Op, TVector* Edge) const;
+
+  // The first cell (column by column) nearest to Value; FoundCol and
+  // FoundRow stay 0 when no distance is below uc_MaxDouble.
+  void Find(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, double Value,
+            int32_t& FoundCol, int32_t& FoundRow) const;
+  // Bisection over the rows of column Col, which the caller has sorted: the
+  // row of an exact match, otherwise the nearer bracketing row (a tie gives
+  // the higher row). 0 for a column outside the matrix.
+  int32_t FindInSortedColumn(int32_t Col, bool Ascending, double Value) const;
+
+  // Distance between rows Obj1 and Obj2 over all columns (a row outside the
+  // matrix reads as zeros). dmUserDef starts at 0 and asks OnCalcDistance.
+  // dmJaccard and dmDice of two zero rows raise EInvalidOp (0/0).
+  double DistanceOfObjects(TDistMode Mode, int32_t Obj1, int32_t Obj2) const;
+  // DistMat(i, i) := 0 and DistMat(i, j) = DistMat(j, i) := the distance of
+  // rows i and j, through SetVal once all distances are known. Status -1 a
+  // nil or non-square DistMat; -2 its size differs from NrOfRows; 0.
+  int32_t CalcDistMat(TDistMode Mode, TMatrix* DistMat) const;
+  // This matrix becomes a random resample of Source: nc = Round(columns x
+  // ColPercent / 100) distinct columns (all, in order, at 100 percent) and
+  // nr = Round(rows x RowPercent / 100) rows drawn with or without
+  // replacement, through the flagged FillRandomUniform of the array routines
+  // (which reseeds the run-time generator); ColIdx and RowIdx receive the
+  // 1-based picks. Resize, SetVal per cell, then OnChange and OnResize.
+  // Status, with nothing changed unless 0: -3 nil Source; -5 an empty index
+  // array; -1 ColPercent selects no column or exceeds 100 (NaN too); -2 the
+  // same for the rows; -6 a draw without replacement over more than
+  // 1,000,000 columns or rows. Source may be this matrix.
+  int32_t ResampleExtMat(const TMatrix* Source, double ColPercent, double RowPercent,
+                         bool RowReplacement, TIntArray& ColIdx, TIntArray& RowIdx);
+
+ private:
+  // Calls visit(c, r, x) for every cell of the normalised block, column by
+  // column; returns the number of cells.
+  template <class Visit>
+  int64_t VisitBlock(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                     Visit&& visit) const;
+  // The cells of the normalised block, column by column ("not enough memory
+  // on heap" when the copy cannot be made).
+  std::vector<double> BlockCopy(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // The transformations behind Standardize*, QNormalize* and MeanCenter*:
+  // stat(lo..hi block of one line, first, second) gives the two values of a
+  // column (Rows false) or row (Rows true), shift(x, first, second) the new
+  // cell; see the public forms for the order of commits and events.
+  template <class Stat, class Shift>
+  void TransformLines(bool Rows, TVector* First, TVector* Second, Stat&& stat, Shift&& shift);
+
+ public:
+  // ---- end of statistics ----
 
  private:
   size_t CellIndex(int32_t Col, int32_t Row) const noexcept {

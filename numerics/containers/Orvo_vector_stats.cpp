@@ -38,13 +38,7 @@ void TVector::MeanVar(int32_t LoIx, int32_t HiIx, double& Mean, double& Variance
     s += x;
     ss += x * x;
   }
-  const double mean = s / n;
-  double var = 1.0;
-  if (n >= 3) var = (ss - s * s / n) / (n - 1);
-  guard.Check();
-  if (!(var >= 0.0)) var = 0.0;
-  Mean = mean;
-  Variance = var;
+  detail::MeanVarOfSums(guard, s, ss, n, Mean, Variance);
 }
 
 double TVector::Sum(int32_t LoIx, int32_t HiIx) const {
@@ -58,38 +52,16 @@ double TVector::Sum(int32_t LoIx, int32_t HiIx) const {
 
 double TVector::GeometricMean(int32_t LoIx, int32_t HiIx) const {
   MakeValidElemRange(LoIx, HiIx);
-  const int32_t n = HiIx - LoIx + 1;
-  rtl::TFPGuard guard;
-  bool zero = false;
-  double sumLn = 0.0;
-  for (int32_t i = LoIx; i <= HiIx; ++i) {
-    const double x = FData[static_cast<size_t>(i - 1)];
-    if (x < 0.0) RaiseComponentError<EOrvoVectorError>(*this, "negative argument passed to GeometricMean");
-    // ln 0 is never evaluated; the remaining elements are still tested.
-    if (x == 0.0)
-      zero = true;
-    else if (!zero)
-      sumLn += std::log(x);
-  }
-  if (zero) return 0.0;
-  const double r = std::exp(sumLn / n);
-  guard.Check();
-  return r;
+  return detail::GeometricMeanOf<EOrvoVectorError>(*this, HiIx - LoIx + 1, [&](auto&& add) {
+    for (int32_t i = LoIx; i <= HiIx; ++i) add(FData[static_cast<size_t>(i - 1)]);
+  });
 }
 
 double TVector::HarmonicMean(int32_t LoIx, int32_t HiIx) const {
   MakeValidElemRange(LoIx, HiIx);
-  const int32_t n = HiIx - LoIx + 1;
-  rtl::TFPGuard guard;
-  double s = 0.0;
-  for (int32_t i = LoIx; i <= HiIx; ++i) {
-    const double x = FData[static_cast<size_t>(i - 1)];
-    if (x <= 0.0) RaiseComponentError<EOrvoVectorError>(*this, "negative or zero argument passed to HarmonicMean");
-    s += 1.0 / x;
-  }
-  const double r = n / s;
-  guard.Check();
-  return r;
+  return detail::HarmonicMeanOf<EOrvoVectorError>(*this, HiIx - LoIx + 1, [&](auto&& add) {
+    for (int32_t i = LoIx; i <= HiIx; ++i) add(FData[static_cast<size_t>(i - 1)]);
+  });
 }
 
 void TVector::SkewKurtIntern(int32_t LoIx, int32_t HiIx, double& Skew, double& Kurt, int32_t& N) const {
@@ -132,21 +104,9 @@ void TVector::SkewKurtSample(int32_t LoIx, int32_t HiIx, double& Skew, double& K
   int32_t count = 0;
   double skew = 0.0, kurt = 0.0;
   SkewKurtIntern(LoIx, HiIx, skew, kurt, count);
-  if (count < 4) {
-    Skew = 0.0;
-    Kurt = 0.0;
-    return;
-  }
-  // Floating-point factors: n^2 (n+1) overflows 32 bits beyond n of about 1290.
-  rtl::TFPGuard guard;
-  const long double n = count;
-  const long double k = kurt;
-  const double newKurt = static_cast<double>((k + 3.0L) * n * n * (n + 1.0L) / ((n - 1.0L) * (n - 2.0L) * (n - 3.0L)) -
-                                             3.0L * (n - 1.0L) * (n - 1.0L) / ((n - 2.0L) * (n - 3.0L)));
-  const double newSkew = static_cast<double>(skew * n * n / ((n - 1.0L) * (n - 2.0L)));
-  guard.Check();
-  Skew = newSkew;
-  Kurt = newKurt;
+  detail::SampleSkewKurt(count, skew, kurt);
+  Skew = skew;
+  Kurt = kurt;
 }
 
 void TVector::MinMax(int32_t LoIx, int32_t HiIx, double& MinVal, double& MaxVal, int32_t& MinIx,
@@ -354,12 +314,7 @@ double TVector::PearsonCorrCoeff(const TVector* Other) const {
     syy += y * y;
     sxy += x * y;
   }
-  double r = 0.0;
-  if (sxx > 0.0 && syy > 0.0) {
-    const double ssx = sxx - sx * sx / n;
-    const double ssy = syy - sy * sy / n;
-    if (ssx != 0.0 && ssy != 0.0) r = (sxy - sx * sy / n) / std::sqrt(std::fabs(ssx * ssy));
-  }
+  const double r = detail::PearsonOfSums(n, sx, sy, sxx, syy, sxy);
   guard.Check();
   return r;
 }
@@ -402,19 +357,7 @@ int32_t TVector::FindExact(int32_t LoIx, int32_t HiIx, double Value) const {
 }
 
 int32_t TVector::FindInSortedVector(bool Ascending, double Value) const {
-  int32_t lo = 1, hi = FNrOfElem;
-  while (hi - lo >= 2) {
-    const int32_t mid = lo + (hi - lo) / 2;
-    const double x = GetVal(mid);
-    if (x == Value) return mid;
-    // Every step narrows lo..hi, also for a value that compares neither way
-    // (NaN), so the search always ends.
-    if (Ascending == (Value < x))
-      hi = mid;
-    else
-      lo = mid;
-  }
-  return std::fabs(GetVal(hi) - Value) > std::fabs(GetVal(lo) - Value) ? lo : hi;
+  return detail::BisectSorted(FNrOfElem, Ascending, Value, [this](int32_t i) { return GetVal(i); });
 }
 
 // ---------------------------------------------------------------- integration
