@@ -438,4 +438,349 @@ class TAssocArray : public rtl::TComponent {
   std::vector<std::string> FKeys;
 };
 
+// ===================================================================== TStringArray and TFeatureMatrix
+// (Orvo_dstruct_strarray.cpp, Orvo_dstruct_featmat.cpp)
+
+}  // namespace orvo
+
+#include <memory>
+
+namespace rtl {
+class TextFile;
+}
+
+namespace orvo {
+
+// Maps a sort key before it is compared; OutString starts as a copy of InString.
+using TBeforeSortExchgEvent =
+    std::function<void(rtl::TObject* Sender, const std::string& InString, std::string& OutString)>;
+
+// A table of short texts (at most 255 characters per cell; longer texts are
+// cut) with columns 1..NrOfColumns plus a column 0, rows 1..NrOfRows, one
+// attribute byte per row and per column 1..NrOfColumns. Rows are addressed
+// through a sort order: logical row r shows physical row GetSortOrder(r), so
+// that sorting only permutes that order. Reads outside the table give the
+// empty text (attributes 0); writes outside are ignored.
+class TStringArray : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TStringArray)
+ public:
+  static constexpr int32_t MaxCellLength = 255;
+
+  // Raises EOrvoDStructError "Class TStringArray: failed to initialize (out
+  // of memory)" when its storage cannot be allocated.
+  explicit TStringArray(rtl::TComponent* AOwner);
+
+  int32_t NrOfColumns() const noexcept { return FNrCols; }
+  int32_t NrOfRows() const noexcept { return FNrRows; }
+  int32_t AllocRowsBy() const noexcept { return FAllocRowsBy; }
+  // Resize with the other count unchanged.
+  void SetNrCols(int32_t Value);
+  void SetNrRows(int32_t Value);
+  // The row allocation granularity; values below 1 are ignored.
+  void SetAllocRowsBy(int32_t Value) noexcept;
+
+  // True for the current size (nothing happens); False for a count below 1 or
+  // when memory runs out (nothing changes). Otherwise keeps the overlap, empties
+  // new cells, gives new rows and columns attribute 0, resets the sort order to
+  // the physical order and fires OnChange.
+  bool Resize(int32_t NrColumns, int32_t NrRows);
+
+  std::string GetString(int32_t Col, int32_t Row) const;
+  // Stores the first 255 characters of Text and fires OnChange.
+  void SetString(int32_t Col, int32_t Row, std::string_view Text);
+  // The cell text without surrounding blanks, "," read as ".": 0 when empty,
+  // else its value. A text that is no number raises EOrvoDStructError
+  // "Class TStringArray: invalid numeric string: [<col>,<row>]: <text>".
+  double GetAsNumber(int32_t Col, int32_t Row) const;
+  // GetAsNumber clamped to -2147483647..2147483647, rounded (halves to even).
+  int32_t GetAsInteger(int32_t Col, int32_t Row) const;
+
+  uint8_t GetRowAttrib(int32_t Row) const;
+  void SetRowAttrib(int32_t Row, uint8_t Value);
+  uint8_t GetColAttrib(int32_t Col) const;
+  void SetColAttrib(int32_t Col, uint8_t Value);
+  // The physical row shown at a logical row; -1 outside.
+  int32_t GetSortOrder(int32_t Row) const;
+  // Shows physical row Value (1..NrOfRows) at logical row Row (1..NrOfRows);
+  // the order is not checked to be a permutation. Fires nothing.
+  void SetSortOrder(int32_t Row, int32_t Value);
+
+  // One row more; the new NrOfRows.
+  int32_t AddRow();
+  // Inserts an empty row (attribute 0) at a logical row 1..NrOfRows; the other
+  // rows keep their shown order. Fires OnChange.
+  void InsertRow(int32_t Row);
+  // Removes a logical row 1..NrOfRows (the only row is emptied instead); the
+  // other rows keep their shown order. Fires OnChange.
+  void RemoveRow(int32_t Row);
+  // Copies the cells of columns 0..NrOfColumns and the attribute of logical
+  // row Source to Dest. Fires OnChange.
+  void CopyRow(int32_t Source, int32_t Dest);
+  // Inserts an empty column (attribute 0) at 1..NrOfColumns; resets the sort
+  // order. Fires OnChange.
+  void InsertColumn(int32_t Col);
+  // Removes a column 1..NrOfColumns (the only column is emptied instead);
+  // resets the sort order unless it was the only column. 0 when done, -1 for a
+  // column outside 1..NrOfColumns.
+  int32_t RemoveColumn(int32_t Col);
+  // Every cell empty, the physical order, all attributes 0; fires nothing.
+  void Clear();
+  // A non-empty Text goes into every cell of columns 0..NrOfColumns through
+  // SetString; the empty text clears the table.
+  void Fill(std::string_view Text);
+  // True when every cell of the column (rows 1..NrOfRows) or of the row
+  // (columns 1..NrOfColumns) is empty or blank.
+  bool ColumnEmpty(int32_t Col) const;
+  bool RowEmpty(int32_t Row) const;
+
+  // The first cell, row by row (logical rows) and column by column, that
+  // contains Text (FindCell) or equals it (FindCellExact); ASCII case is
+  // ignored unless CaseSensitive. A column bound of -1 means columns
+  // 0..NrOfColumns, both row bounds -1 rows 1..NrOfRows; other bounds are
+  // clamped and put in order. True with Col and Row set; False leaves them.
+  bool FindCell(std::string_view Text, bool CaseSensitive, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                int32_t HiRow, int32_t& Col, int32_t& Row) const;
+  bool FindCellExact(std::string_view Text, bool CaseSensitive, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                     int32_t HiRow, int32_t& Col, int32_t& Row) const;
+  bool FindCellIntern(std::string_view Text, bool CaseSensitive, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                      int32_t HiRow, int32_t& Col, int32_t& Row, bool Exact) const;
+  // Binary search of Text in a column sorted in the given direction (byte
+  // order, lower-cased unless CaseSensitive). True with Row on the first row
+  // of the run of equal texts; False with Row on the last row examined.
+  bool FindCellInSortedColumn(std::string_view Text, bool CaseSensitive, int32_t Col, int32_t LoRow,
+                              int32_t HiRow, bool Ascending, int32_t& Row) const;
+
+  // Comb sort of the sort order by column Primary (keys passed through
+  // BeforeSortExchange, then lower-cased, compared by byte), ties broken by
+  // column Secondary when it is 1 or more: in the primary's direction when
+  // SecondSameDir, else in the opposite direction. Reports through
+  // OnPercentDone (0, after each pass, 100) and fires OnChange for two or
+  // more rows.
+  void Sort(int32_t Primary, int32_t Secondary, bool Ascending);
+  void Sort(int32_t Primary, int32_t Secondary, bool Ascending, bool SecondSameDir);
+  // The physical order; fires OnChange.
+  void UnSort();
+  // Stores the rows in the shown order, then sets the physical order; fires nothing.
+  void CommitSorting();
+  // Compacts the text storage; the contents stay as they are.
+  void GarbageCollection();
+  // OutString := InString, then OnBeforeSortExchange when assigned.
+  void BeforeSortExchange(const std::string& InString, std::string& OutString);
+  void Changed();
+
+  // From a TStringArray: sizes, texts, sort order, attributes and the three
+  // event handlers; fires nothing.
+  void Assign(const rtl::TPersistent* Source) override;
+
+  rtl::TNotifyEvent OnChange;
+  TBeforeSortExchgEvent OnBeforeSortExchange;
+  TOnPercentDoneEvent OnPercentDone;
+
+ protected:
+  void AssignTo(rtl::TPersistent* Dest) const override;
+
+ private:
+  // Physical row (0-based slot) of a logical row 1..NrOfRows.
+  size_t Phys(int32_t Row) const noexcept { return static_cast<size_t>(FSortOrder[static_cast<size_t>(Row - 1)] - 1); }
+  bool ColInside(int32_t Col) const noexcept { return Col >= 0 && Col <= FNrCols; }
+  bool RowInside(int32_t Row) const noexcept { return Row >= 1 && Row <= FNrRows; }
+  void ResetSortOrder();
+  std::string SortKey(int32_t Col, int32_t Row);
+
+  int32_t FNrCols = 1;
+  int32_t FNrRows = 1;
+  int32_t FAllocRowsBy = 10;
+  std::vector<std::vector<std::string>> FCells;  // [column 0..NrOfColumns][physical row]
+  std::vector<int32_t> FSortOrder;               // logical row -> physical row, 1-based
+  std::vector<uint8_t> FRowAttribs;              // by physical row
+  std::vector<uint8_t> FColAttribs;              // columns 1..NrOfColumns
+};
+
+// The kind of a feature: which value texts it accepts and its default text.
+enum TFeatKind : uint8_t { fkUndefined, fkInteger, fkDouble, fkString, fkTriState };
+inline constexpr std::array<std::string_view, 5> FEATKINDIDS = {"undefined", "integer", "double", "string",
+                                                                "tristate"};
+static_assert(FEATKINDIDS.size() == fkTriState + 1);
+
+// The properties of one feature of a TFeatureMatrix. The owner passed to the
+// constructor is ignored: whoever holds the object frees it.
+class TFeatMatProps : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TFeatMatProps)
+ public:
+  explicit TFeatMatProps(rtl::TComponent* AOwner);
+
+  int32_t FeatNum() const noexcept { return FFeatNum; }
+  void SetFeatNum(int32_t Value) noexcept { FFeatNum = Value; }
+  const std::string& FeatName() const noexcept { return FFeatName; }
+  void SetFeatName(const std::string& Value) { FFeatName = Value; }
+  TFeatKind FeatKind() const noexcept { return FFeatKind; }
+  // Values that are no TFeatKind member are ignored.
+  void SetFeatKind(TFeatKind Value) noexcept;
+  const std::string& Comment() const noexcept { return FComment; }
+  void SetComment(const std::string& Value) { FComment = Value; }
+  const std::string& Presets() const noexcept { return FPresets; }
+  void SetPresets(const std::string& Value) { FPresets = Value; }
+  bool Sorted() const noexcept { return FSorted; }
+  void SetSorted(bool Value) noexcept { FSorted = Value; }
+  int32_t GUIElem() const noexcept { return FGUIElem; }
+  void SetGUIElem(int32_t Value) noexcept { FGUIElem = Value; }
+
+  // Number 0, name "undefined", kind fkUndefined, empty comment and presets,
+  // not sorted, GUIElem 0.
+  void Clear();
+  // From a TFeatMatProps: all seven fields.
+  void Assign(const rtl::TPersistent* Source) override;
+
+ private:
+  int32_t FFeatNum = 0;
+  std::string FFeatName = "undefined";
+  TFeatKind FFeatKind = fkUndefined;
+  std::string FComment;
+  std::string FPresets;
+  bool FSorted = false;
+  int32_t FGUIElem = 0;
+};
+
+// A table of NFeatures features by NObjects objects (both from 1). Values are
+// texts; each feature's kind decides which texts the checking operations
+// accept and what the default text is ("0" for fkInteger and fkDouble, else
+// empty). Coordinates outside the table are never an error: reads give the
+// neutral value, writes are ignored. Refused operations raise
+// EOrvoDStructError and change nothing.
+class TFeatureMatrix : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TFeatureMatrix)
+ public:
+  explicit TFeatureMatrix(rtl::TComponent* AOwner);
+  // Clears the matrix (firing OnChange when a handler is still assigned).
+  ~TFeatureMatrix() override;
+
+  int32_t GetNFeats() const noexcept { return FNFeats; }
+  int32_t GetNObjs() const noexcept { return FNObjs; }
+  int32_t NFeatures() const noexcept { return FNFeats; }
+  int32_t NObjects() const noexcept { return FNObjs; }
+  // Keeps the remaining values and property objects; new features get default
+  // property objects, new cells the empty text. Fires OnChange. Negative
+  // counts are ignored; memory exhaustion raises EOrvoDStructError
+  // "not enough memory on heap" and changes nothing.
+  void SetNFeats(int32_t Value);
+  void SetNObjs(int32_t Value);
+  // SetNObjs, SetNFeats, then OnChange once more. False when a count is
+  // negative or a step failed.
+  bool Resize(int32_t NumFeatures, int32_t NumObjects);
+  // Frees every property object, both counts 0; fires OnChange.
+  void Clear();
+  // Every value the default text of its feature's kind; OnChange per object.
+  void ResetToDefault();
+
+  // The feature's own property object (still owned by the matrix); for a
+  // feature outside 1..NFeatures a new default object that the caller frees.
+  TFeatMatProps* GetFeatProps(int32_t Feature);
+  // For a feature in 1..NFeatures the matrix takes over Props (created with
+  // new) as the feature's property object, frees the one it replaces and
+  // fires OnChange. Ignored for other features, for null and for an object
+  // that another feature of this matrix already holds.
+  void SetFeatProps(int32_t Feature, TFeatMatProps* Props);
+  // FeatNum of features lo..hi becomes (i - lo) * Step + Start (32-bit
+  // wrap-around). (0, 0) means all features, other bounds are clamped and put
+  // in order. Fires nothing.
+  void RenumberFeatures(int32_t First, int32_t Last, int32_t Start, int32_t Step);
+  // Names features First..Last ((0, 0): all) by ExpandNameMask with the
+  // numbers of RenumberFeatures. 0; -1 for a bound outside 1..NFeatures
+  // (nothing changes); -2 when a mask expansion failed (the names given so
+  // far stay). Fires nothing.
+  int32_t GenerateFeatNames(const std::string& Mask, int32_t First, int32_t Last, int32_t Start, int32_t Step);
+  // Expands the tags <%D w%> (Number), <%I w%> (Index), <%H w%> (Number in
+  // hexadecimal) and <%T pattern%> (DateTime by rtl::FormatDateTime) of Mask
+  // into Name. Width w: 0 plain, > 0 right-aligned in (and cut to the last) w
+  // characters, < 0 zero-filled to -w digits; magnitudes above 255 count as
+  // 255. 0; -1 for an unclosed tag or an unknown letter (which becomes "###"),
+  // Name then holding the text expanded so far.
+  static int32_t ExpandNameMask(std::string_view Mask, int32_t Index, int32_t Number, std::string& Name,
+                                double DateTime);
+  // Sets the kind of features First..Last (ranges as RenumberFeatures); the
+  // values stay. Fires nothing.
+  void SetFeatType(int32_t First, int32_t Last, TFeatKind Kind);
+  // 1-based index of the first feature whose name equals Name ignoring ASCII
+  // case, or whose number equals Number; -1 when none.
+  int32_t FindFeatName(std::string_view Name) const;
+  int32_t FindFeatNum(int32_t Number) const;
+
+  // Single values, feature first.
+  std::string GetFeatValStr(int32_t Feature, int32_t Object) const;
+  void SetFeatValStr(int32_t Feature, int32_t Object, const std::string& Value);
+  int64_t GetFeatValInt(int32_t Feature, int32_t Object) const;
+  void SetFeatValint(int32_t Feature, int32_t Object, int64_t Value);
+  double GetFeatValDouble(int32_t Feature, int32_t Object) const;
+  // Non-finite values are refused as no valid floating point number.
+  void SetFeatValDouble(int32_t Feature, int32_t Object, double Value);
+  TTriState GetFeatValTriState(int32_t Feature, int32_t Object) const;
+  void SetFeatValTriState(int32_t Feature, int32_t Object, TTriState Value);
+
+  // Sets every value of a feature and fires OnChange once; False (and nothing
+  // changes) for a feature outside 1..NFeatures.
+  bool Fill(int32_t Feature, const std::string& Value);
+  bool Fill(int32_t Feature, const char* Value) { return Fill(Feature, std::string(Value)); }
+  bool Fill(int32_t Feature, int64_t Value);
+  bool Fill(int32_t Feature, int32_t Value) { return Fill(Feature, static_cast<int64_t>(Value)); }
+  bool Fill(int32_t Feature, double Value);
+  bool Fill(int32_t Feature, TTriState Value);
+
+  void InsertObject(int32_t Object);
+  void RemoveObject(int32_t Object);
+  // Feature 1..NFeatures + 1 (the last appends).
+  void InsertFeature(int32_t Feature);
+  void RemoveFeature(int32_t Feature);
+  void ClearObject(int32_t Object);
+  void ClearFeature(int32_t Feature);
+  void CopyObject(int32_t Source, int32_t Dest);
+
+  // The feature-matrix text file. Save lets file errors pass.
+  void Save(const std::string& FileName);
+  void SaveToOpenFile(rtl::TextFile& F);
+  // 0; -1 for a missing file; -2 when no section was found; -3 when reading
+  // failed (the matrix then holds what was read). Opening errors pass.
+  int32_t Load(const std::string& FileName);
+  // 0 when a section was found, -1 when none was, -2 when reading failed.
+  int32_t LoadFromOpenFile(rtl::TextFile& F);
+
+  void Changed();
+
+  // From a TFeatureMatrix: sizes, property fields, values and, last, its
+  // OnChange handler.
+  void Assign(const rtl::TPersistent* Source) override;
+
+  rtl::TNotifyEvent OnChange;
+
+  // Value tests: an optional sign and digits only (one character: a digit).
+  static bool IsIntegerString(std::string_view Text);
+  // Whether Text begins, after blanks, with a number; DecPMode as TDecPSep
+  // (dsSystem taken as "."). The exponent may not exceed 4200.
+  static bool IsFloatString(std::string_view Text, bool AllowExp, int32_t DecPMode);
+
+ protected:
+  void AssignTo(rtl::TPersistent* Dest) const override;
+
+ private:
+  bool FeatInside(int32_t Feature) const noexcept { return Feature >= 1 && Feature <= FNFeats; }
+  bool ObjInside(int32_t Object) const noexcept { return Object >= 1 && Object <= FNObjs; }
+  std::string& Value(int32_t Feature, int32_t Object) {
+    return FValues[static_cast<size_t>(Feature - 1)][static_cast<size_t>(Object - 1)];
+  }
+  const std::string& Value(int32_t Feature, int32_t Object) const {
+    return FValues[static_cast<size_t>(Feature - 1)][static_cast<size_t>(Object - 1)];
+  }
+  TFeatKind Kind(int32_t Feature) const { return FProps[static_cast<size_t>(Feature - 1)]->FeatKind(); }
+  // lo..hi of a feature range with (0, 0) as all and clamping; False with no features.
+  bool ClampedRange(int32_t First, int32_t Last, int32_t& Lo, int32_t& Hi) const noexcept;
+  // Raises the matching refusal when Text does not fit the feature's kind.
+  void CheckValueText(int32_t Feature, const std::string& Text, bool AllowEmptyNumber) const;
+  [[noreturn]] void RaiseNoMemory() const;
+  void ResizeTable(int32_t NumFeatures, int32_t NumObjects);
+
+  int32_t FNFeats = 0;
+  int32_t FNObjs = 0;
+  std::vector<std::unique_ptr<TFeatMatProps>> FProps;  // features 1..NFeatures
+  std::vector<std::vector<std::string>> FValues;       // [feature][object]
+};
+
 }  // namespace orvo

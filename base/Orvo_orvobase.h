@@ -288,3 +288,118 @@ extern TMathFeedBackProc MathFeedBackProc;  // progress callback; null = none
 bool ReportProgress(double amount = 1.0);
 
 }  // namespace orvo
+
+// =====================================================================
+// Drawing, printing and language tables
+// (Orvo_orvobase_draw.cpp, Orvo_orvobase_lang.cpp)
+// =====================================================================
+
+#include <memory>
+
+#include "platform/rtl_canvas.h"
+
+namespace orvo {
+
+// ---- canvas routines ----
+
+// Draws mark Mark centred on (X, Y) in the pen colour.
+// Marks 0..51 are point marks of at most 10 by 10 pixels; they restore the
+// brush colour, and those drawn as filled or open shapes leave a solid
+// brush (marks of lines only leave the brush style as it was, but 50 and 51
+// make it solid). Marks 1..6 and 18 set the pixels of
+// their 7 by 7 pattern, except on the printer's canvas where they are drawn
+// with lines. Marks 52..255 are characters: 200..209 the digits "0".."9",
+// the others the character of that code, drawn centred in the pen colour;
+// they leave the font colour at the pen colour and the brush clear.
+void DrawMarkOnCanvas(rtl::TCanvas& Canvas, uint8_t Mark, int32_t X, int32_t Y);
+
+// A new bitmap (the caller owns it) of side 2 S + 7, S = Size clamped to
+// 0..255, filled with BkgColor and with the mark drawn in MarkColor at its
+// centre (S + 3, S + 3). Size only adds margin; the mark keeps its size.
+std::unique_ptr<rtl::TBitmap> CreateMarkAsBitmap(uint8_t Mark, rtl::TColor MarkColor,
+                                                 rtl::TColor BkgColor, int32_t Size);
+
+// The outline of the rectangle with the current pen, corners included: lines
+// from (Left, Top) to (Left, Bottom), (Right, Bottom), (Right, Top) and back.
+void DrawRectangle(rtl::TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Right,
+                   int32_t Bottom);
+
+// A frame around the rectangle: nothing (fsNone), one outline in FrameColor
+// (fsSimple), or two nested outlines whose top-left and bottom-right edges
+// take the colours of the style (fsLowered, fsRaised, fsEmbossed,
+// fsEngraved). Leaves the pen colour at the last colour used.
+void DrawFrame(rtl::TCanvas& Canvas, TFrameStyle FrameStyle, int32_t Left, int32_t Top,
+               int32_t Right, int32_t Bottom, rtl::TColor HighlightColor, rtl::TColor LightColor,
+               rtl::TColor ShadowColor, rtl::TColor DarkShadowColor, rtl::TColor FrameColor);
+
+// Copies the bitmap onto the printer's canvas with its top-left corner at
+// (X, Y), one bitmap pixel per printer pixel. The caller starts and ends the
+// print job.
+void PrintBitmap(const rtl::TBitmap& Bitmap, int32_t X, int32_t Y);
+
+// Sets the canvas font's size in points as if the canvas had the screen's
+// resolution: the font's height in device pixels is computed at the screen's
+// pixels per inch, and the font's own pixels per inch stays as it was.
+void SetCanvasFontSizeScaled(rtl::TCanvas& Canvas, int32_t Size);
+
+// True when the installed screen font FontName is a TrueType font. Raises
+// EOrvoError "FontIsTrueType: font is not installed: <FontName>" for any other name.
+bool FontIsTrueType(std::string_view FontName);
+
+// ---- language tables ----
+
+// A read-only table indexed from Lo to Hi, like a static array with bounds.
+// Reading outside the bounds gives an empty entry instead of stray memory.
+template <class T, int32_t Lo, int32_t Hi>
+struct TBoundedTable {
+  static_assert(Lo <= Hi);
+  static constexpr int32_t Low = Lo;
+  static constexpr int32_t High = Hi;
+  static constexpr T Empty{};
+
+  std::array<T, static_cast<std::size_t>(Hi - Lo + 1)> Items{};
+
+  constexpr const T& operator[](int64_t i) const noexcept {
+    if (i < Lo || i > Hi) return Empty;
+    return Items[static_cast<std::size_t>(i - Lo)];
+  }
+  static constexpr std::size_t size() noexcept { return static_cast<std::size_t>(Hi - Lo + 1); }
+  constexpr auto begin() const noexcept { return Items.begin(); }
+  constexpr auto end() const noexcept { return Items.end(); }
+};
+
+// Words of each language, indexed by TLanguage and then by number. The
+// lgUnknown rows hold placeholders ("M01".."M12", "D01".."D07", "N00".."N12").
+// Accented letters are Windows-1252 bytes.
+using TMonthNames = TBoundedTable<TBoundedTable<std::string_view, 1, 12>, lgUnknown, lgSpanish>;
+using TWeekDayNames = TBoundedTable<TBoundedTable<std::string_view, 1, 7>, lgUnknown, lgSpanish>;
+using TNumberWords = TBoundedTable<TBoundedTable<std::string_view, 0, 12>, lgUnknown, lgSpanish>;
+using TLanguageNames =
+    TBoundedTable<TBoundedTable<std::string_view, lgUnknown, lgSpanish>, lgUnknown, lgSpanish>;
+using TLanguageCodes = TBoundedTable<std::string_view, lgUnknown, lgSpanish>;
+using THtmlEntityNames = TBoundedTable<std::string_view, 160, 255>;
+
+// The longest entry each table may hold.
+inline constexpr std::size_t MonthShortLength = 4;
+inline constexpr std::size_t MonthLongLength = 10;
+inline constexpr std::size_t WeekDayShortLength = 3;
+inline constexpr std::size_t WeekDayLongLength = 10;
+inline constexpr std::size_t NumWordsLength = 6;
+inline constexpr std::size_t LanguageIDLength = 15;
+inline constexpr std::size_t HTMLLat1EntityLength = 8;
+
+extern const TMonthNames MonthShort;      // [language][1..12]
+extern const TMonthNames MonthLong;       // [language][1..12]
+extern const TWeekDayNames WeekDayShort;  // [language][1..7], Monday first
+extern const TWeekDayNames WeekDayLong;   // [language][1..7], Monday first
+extern const TNumberWords NumWords;       // [language][0..12]
+// [written in][language named]: the name of the second language in the
+// first; "???" in row and column lgUnknown.
+extern const TLanguageNames LanguageID;
+extern const TLanguageCodes ISO639_2Char;  // ISO 639-1 two-letter codes
+extern const TLanguageCodes ISO639_3Char;  // bibliographic ISO 639-2 codes
+// The HTML 4 entity references ("&nbsp;" ... "&yuml;") of the characters
+// 160..255, indexed by character code.
+extern const THtmlEntityNames HTMLLat1Entities;
+
+}  // namespace orvo

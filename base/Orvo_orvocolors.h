@@ -132,3 +132,110 @@ std::string CreateParList(std::span<const rtl::TColor> Data, bool TrailingComma,
                           bool ColorNames);
 
 }  // namespace orvo
+
+// ===========================================================================
+// TColorArray: a colour map as a component, and its text file
+// (Orvo_orvocolors_colarray.cpp)
+// ===========================================================================
+
+#include <initializer_list>
+#include <vector>
+
+#include "base/Orvo_orvobase.h"
+#include "platform/rtl_classes.h"
+#include "platform/rtl_textfile.h"
+
+namespace orvo {
+
+// Raised only when memory for the colour tables cannot be had.
+class EOrvoColArrayError : public EOrvoError {
+  using EOrvoError::EOrvoError;
+};
+
+// A table of Size colours addressed from 1, through which numeric values are
+// shown as colours, with a backup table of the same length. A new array holds
+// 1000 colours interpolated along ColorArray_Rainbow, backed up. Every change
+// of the colours fires OnChange (after the change is stored).
+//
+// The colour-array text file: a line "Lo Hi" (decimal), then one line per
+// entry Lo..Hi with the colour as eight upper-case hexadecimal digits. Lines
+// are written with CR LF. File operations report failure by their result and
+// never raise.
+class TColorArray : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TColorArray)
+ public:
+  explicit TColorArray(rtl::TComponent* AOwner);
+
+  int32_t Size() const noexcept { return FSize; }
+  // Ignores n below 1 and the current size; otherwise Resize(n).
+  void SetSize(int32_t n);
+
+  // Takes over another colour array's size, colours and backup (no event).
+  void Assign(const rtl::TPersistent* Source) override;
+  // True when Other has the same size and the same colours (backups are not
+  // compared); False for a null Other.
+  bool IsEqual(const TColorArray* Other) const;
+
+  // Entry ix, the index clamped to 1..Size.
+  rtl::TColor GetColorElem(int32_t ix) const;
+  // Writes entry ix when 1 <= ix <= Size and fires OnChange; other indices are ignored.
+  void SetColorElem(int32_t ix, rtl::TColor Color);
+
+  void MirrorColors();  // entry i and entry Size + 1 - i exchanged
+  void InvertColors();  // InvertColor of every entry
+  void ReverseRGB();    // ReverseRGBColor of every entry
+  void Backup();        // colours into the backup table (no event)
+  void Restore();       // backup table into the colours
+  // Fires OnChange when it is assigned.
+  void Changed();
+
+  // True when the array has n entries afterwards; False (nothing changed) for
+  // n below 1. Kept entries stay, new ones are black. Raises
+  // EOrvoColArrayError, keeping size and colours, when memory runs out.
+  bool Resize(int32_t n);
+  void Fill(rtl::TColor Color);
+  // Interpolates along the anchor colours over the whole table; NrQuant > 0
+  // gives about NrQuant bands of equal colour. Fewer than two anchors do
+  // nothing (no event).
+  void FillByInterpolation(int32_t NrQuant, std::span<const rtl::TColor> Colors);
+  void FillByInterpolation(int32_t NrQuant, std::initializer_list<rtl::TColor> Colors);
+  // Stretches the low end of the map logarithmically by Alpha (clamped to
+  // 0..1; 0 leaves the colours as they are). An array of one entry stays as it is.
+  void LogTransform(double Alpha);
+  // The first entry nearest to Color by RGBColorDistance; Dist receives that
+  // distance (1.0, and the index 1, when no entry is nearer than 1.0).
+  int32_t ColorToIndex(rtl::TColor Color, double& Dist) const;
+  // Source's entries First..Last (clamped to 1..Source.Size, put in order) to
+  // positions Dest, Dest + 1, ...; positions outside 1..Size are skipped.
+  // Nothing for a null Source. The array may copy from itself.
+  void CopyFrom(const TColorArray* Source, int32_t First, int32_t Last, int32_t Dest);
+
+  // Reads a colour-array text from the current line of F, opened for input.
+  // With AdjustSize the array is first resized to Hi. False when the first
+  // line does not start with two integers (no event) or when Hi exceeds Size
+  // (nothing read, OnChange still fires once). Each stored entry fires
+  // OnChange, and OnChange fires once more at the end. A line that cannot be
+  // read is skipped; lines missing at the end read as colour 0.
+  bool ReadFromOpenTextFile(rtl::TextFile& F, bool AdjustSize);
+  // Opens FileName, reads it as above (a line may end in CR, LF or CR LF) and
+  // closes it; False when it cannot be opened.
+  bool LoadFromFile(const std::string& FileName, bool AdjustSize);
+  // Writes entries Lo..Hi (put in order, clamped to 1..Size) to F, opened for
+  // output; False on a write error. When Lo ends above Hi only the first line
+  // is written.
+  bool WriteToOpenTextFile(rtl::TextFile& F, int32_t Lo, int32_t Hi) const;
+  // Creates or overwrites FileName with entries Lo..Hi; False on any error.
+  bool StoreOnFile(int32_t Lo, int32_t Hi, const std::string& FileName) const;
+
+  rtl::TNotifyEvent OnChange;
+
+ protected:
+  void AssignTo(rtl::TPersistent* Dest) const override;
+
+ private:
+  int32_t FSize = 1000;
+  std::vector<rtl::TColor> FColors;
+  std::vector<rtl::TColor> FBackup;
+};
+
+}  // namespace orvo

@@ -232,21 +232,7 @@ void TMat3D::MeanVar(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
     s += x;
     q += x * x;
   });
-  const auto nd = static_cast<double>(n);
-  const double mean = s / nd;
-  double var = 1.0;
-  if (n >= 3) var = (q - s * s / nd) / (nd - 1.0);
-  guard.Check();
-  if (!(var >= 0.0)) var = 0.0;
-  Mean = mean;
-  Variance = var;
-}
-
-int32_t TMat3D::PercentileRank(int64_t n, double P) {
-  // A NaN P raises EInvalidOp here, before anything else happens.
-  const int64_t k = rtl::Round(static_cast<long double>(n) * std::clamp(P, 0.0, 100.0) / 100.0L);
-  // A rank of n would lie beyond the values; the largest is meant.
-  return static_cast<int32_t>(std::min(k, n - 1));
+  detail::MeanVarOfSums(guard, s, q, n, Mean, Variance);
 }
 
 double TMat3D::Percentile(double P, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
@@ -268,7 +254,7 @@ double TMat3D::Percentile(double P, int32_t LoCol, int32_t HiCol, int32_t LoRow,
   // The selection counts in 32 bits: a larger work array cannot be used.
   if (count > std::numeric_limits<int32_t>::max())
     RaiseComponentError<EOrvoMatrixError>(*this, kNoMemoryOnHeap);
-  const int32_t rank = PercentileRank(count, P);
+  const auto rank = static_cast<int32_t>(detail::NearestPercentileRank(count, P));
   std::vector<double> work = detail::BuildOrRaise<EOrvoMatrixError>(*this, kNoMemoryOnHeap, [&] {
     std::vector<double> w;
     w.reserve(static_cast<size_t>(count));

@@ -36,6 +36,58 @@ using TOnCalcDistanceEvent =
 // The matrix norms of TMatrix::Norm.
 enum TNormType : uint8_t { ntColwise, ntRowwise, ntSpectral, ntFrobenius };
 
+// ===================================================================== matrix file and cell records
+// (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp)
+//
+// The matrix file: a header record of 4096 bytes, then the values in records
+// of 4096 bytes (512 doubles each) without gaps, all little-endian. Header:
+// columns, rows, layers (0 for a matrix) and time slots (0 for two and three
+// dimensions) as 32-bit integers at offsets 0, 4, 8 and 12; the data
+// identifier at 16 (a length byte, then up to 255 characters); the element
+// code at 272 (1 doubles, 2 32-bit integers); the rest is reserved. A
+// four-dimensional file holds its values time slot outermost, then layer,
+// row and column innermost. The readers open the file for reading only; a
+// header that announces more values than the file holds is a read error
+// (raised, or reported by status, as each reader says), found before any
+// value is taken over.
+//
+// A matrix record of an XML-like document arrives tag by tag through the
+// classes' ProcessXmlTag: the counts of the dimensions, then the cells (each
+// with its indices as attributes ix="..", iy="..", and iz=".." for TMat3D or
+// il=".." and it=".." for TMat4D, and its value as content). The document's
+// reader sets the matrix's first-cell flag (SetResizeAtFirstCell(true))
+// before a record starts, so that the first cell resizes the matrix to the
+// announced counts, and stops at the results 1 (end of the record) and -1.
+enum TMatXmlTag : uint8_t {
+  xmlMatNumCols,
+  xmlMatNumRows,
+  xmlMatNumLayers,
+  xmlMatNumTimeSlots,
+  xmlMatCell,
+  xmlMatBegin,
+  xmlMatEnd,
+  xmlInvalid
+};
+
+// Layer Layer of time slot TSlot of a four-dimensional matrix file into Arr,
+// which becomes columns x rows of the file (Arr[c-1][r-1]). Status: -1 TSlot
+// outside the file's time slots, -2 Layer outside its layers (the later
+// check wins); -3 the file cannot be opened or read, is shorter than its
+// header says, or announces no columns or rows; 0 success. Arr is changed
+// only on success.
+int32_t Read4DLayer(const std::string& FileName, int32_t Layer, int32_t TSlot, TDouble2DArray& Arr);
+// Adds that layer cell by cell to Arr, which must already be columns x rows
+// of the file. Status: -1 Layer outside the file's layers, -2 TSlot outside
+// its time slots, -3 Arr not of the file's size (also for a file without
+// columns or rows; the later check wins); -4 the file cannot be opened or
+// read, or is shorter than its header says; 0 success. A sum that
+// overflows or is invalid raises the floating-point exception. Arr is
+// changed only on success.
+int32_t Read4DLayerAndAccumulate(const std::string& FileName, int32_t Layer, int32_t TSlot,
+                                 TDouble2DArray& Arr);
+
+// ===================================================================== end of matrix file and cell records
+
 // A matrix of NrOfColumns x NrOfRows doubles (each at least 1). Reads outside
 // the matrix give 0.0, writes there are ignored. Every write through SetVal
 // fires OnChange; a change of size fires OnChange, then OnResize. Handlers may
@@ -512,6 +564,32 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   // Column-major: cell (c, r) at (c-1) * NrOfRows + (r-1), so a column is contiguous.
   std::vector<double> FCells;
   bool FResizeAtFirstCell = false;
+
+  // ---- matrix file and cell records (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp) ----
+ public:
+  // Reads the header record of a matrix file. A missing file (or one that
+  // is not a regular file) gives false with the outputs untouched. Otherwise
+  // the outputs receive the header's values and the result tells whether the
+  // file is a two-dimensional file of doubles (no layers, no time slots, element
+  // code 1) with at least one column and row. The matrix is not
+  // changed. Open and read failures (also a file shorter than its header
+  // record) raise the stream exceptions.
+  bool ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, int32_t& NrRows,
+                        std::string& DataID, int32_t& ElemCode) const;
+  // Takes in one tag of a matrix record: a count tag stores ScanIntAt of
+  // Content as the pending count of its dimension (counts of dimensions the
+  // class lacks are ignored); a cell tag first, when the first-cell flag is
+  // set, clears the flag and resizes to the pending counts (Resize with its
+  // events), then reads the indices from Attributes and the value from
+  // Content and stores it through SetVal. Result 0, 1 for xmlMatEnd, -1 for
+  // xmlInvalid (or any value outside the tags) and when the resize at the
+  // first cell fails for want of memory (the matrix then keeps its size).
+  // Malformed numbers read as the scanners return them; nothing raises.
+  int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
+  // The first-cell flag of the record reader; false after construction.
+  bool ResizeAtFirstCell() const noexcept { return FResizeAtFirstCell; }
+  void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
+  // ---- end of matrix file and cell records ----
 };
 
 // ===================================================================== TIntMatrix
@@ -694,6 +772,38 @@ class TIntMatrix : public rtl::TComponent, public detail::TContainerEvents<TIntM
   // Dense cells, column-major: cell (c, r) at (c-1) * NrOfRows + (r-1); empty
   // in sparse mode.
   std::vector<int32_t> FCells;
+
+  // ---- matrix file and cell records (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp) ----
+ public:
+  // Reads the header record of a matrix file. A missing file (or one that
+  // is not a regular file) gives false with the outputs untouched. Otherwise
+  // the outputs receive the header's values and the result tells whether the
+  // file is a two-dimensional file of integers (no layers, no time slots,
+  // element code 2) with at least one column and row. The matrix is not
+  // changed. Open and read failures (also a file shorter than its header
+  // record) raise the stream exceptions.
+  bool ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, int32_t& NrRows,
+                        std::string& DataID, int32_t& ElemCode) const;
+  // Takes in one tag of a matrix record: a count tag stores ScanIntAt of
+  // Content as the pending count of its dimension (counts of dimensions the
+  // class lacks are ignored); a cell tag first, when the first-cell flag is
+  // set, clears the flag and resizes to the pending counts (Resize with its
+  // events), then reads the indices from Attributes and the value from
+  // Content and stores it through SetVal. Result 0, 1 for xmlMatEnd, -1 for
+  // xmlInvalid (or any value outside the tags) and when the resize at the
+  // first cell fails for want of memory (the matrix then keeps its size).
+  // Malformed numbers read as the scanners return them; nothing raises.
+  int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
+  // The first-cell flag of the record reader; false after construction.
+  bool ResizeAtFirstCell() const noexcept { return FResizeAtFirstCell; }
+  void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
+ private:
+  // Sizes announced by a cell record and applied at its first cell, and the
+  // first-cell flag; state of the record reader, never copied.
+  int32_t FPendingColumns = 0;
+  int32_t FPendingRows = 0;
+  bool FResizeAtFirstCell = false;
+  // ---- end of matrix file and cell records ----
 };
 
 // ===================================================================== end of TIntMatrix
@@ -850,9 +960,6 @@ class TMat3D : public rtl::TComponent, public detail::TContainerEvents<TMat3D> {
   // floating-point faults, then commits and fires OnChange when asked.
   template <class F>
   void FillAll(bool Notify, F&& value);
-  // The 0-based rank of both Percentile forms over n values: Round(n P / 100)
-  // with P clamped to 0..100, capped at n - 1.
-  static int32_t PercentileRank(int64_t n, double P);
 
   int32_t FNrOfColumns = 1;
   int32_t FNrOfRows = 1;
@@ -861,6 +968,40 @@ class TMat3D : public rtl::TComponent, public detail::TContainerEvents<TMat3D> {
   // Cell (c, r, l) at ((c-1) * NrOfRows + (r-1)) * NrOfLayers + (l-1): the
   // layers of a (column, row) pair are contiguous.
   std::vector<double> FCells;
+
+  // ---- matrix file and cell records (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp) ----
+ public:
+  // Reads the header record of a matrix file. A missing file (or one that
+  // is not a regular file) gives false with the outputs untouched. Otherwise
+  // the outputs receive the header's values and the result tells whether the
+  // file is a three-dimensional file of doubles (at least one layer, no time
+  // slots, element code 1) with at least one column and row. The matrix is not
+  // changed. Open and read failures (also a file shorter than its header
+  // record) raise the stream exceptions.
+  bool ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, int32_t& NrRows,
+                        int32_t& NrLayers, int32_t& NrTSlots, std::string& DataID,
+                        int32_t& ElemCode) const;
+  // Takes in one tag of a matrix record: a count tag stores ScanIntAt of
+  // Content as the pending count of its dimension (counts of dimensions the
+  // class lacks are ignored); a cell tag first, when the first-cell flag is
+  // set, clears the flag and resizes to the pending counts (Resize with its
+  // events), then reads the indices from Attributes and the value from
+  // Content and stores it through SetVal. Result 0, 1 for xmlMatEnd, -1 for
+  // xmlInvalid (or any value outside the tags) and when the resize at the
+  // first cell fails for want of memory (the matrix then keeps its size).
+  // Malformed numbers read as the scanners return them; nothing raises.
+  int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
+  // The first-cell flag of the record reader; false after construction.
+  bool ResizeAtFirstCell() const noexcept { return FResizeAtFirstCell; }
+  void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
+ private:
+  // Sizes announced by a cell record and applied at its first cell, and the
+  // first-cell flag; state of the record reader, never copied.
+  int32_t FPendingColumns = 0;
+  int32_t FPendingRows = 0;
+  int32_t FPendingLayers = 0;
+  bool FResizeAtFirstCell = false;
+  // ---- end of matrix file and cell records ----
 };
 
 // ===================================================================== end of TMat3D
@@ -1052,16 +1193,62 @@ class TMat4D : public rtl::TComponent, public detail::TContainerEvents<TMat4D> {
   int32_t FNrOfLayers = 1;
   int32_t FNrOfTSlots = 1;
   // Counts announced by a cell record and applied at its first cell, and the
-  // record reader's first-cell flag; state of the record reader (which is
-  // not built yet), never copied.
-  [[maybe_unused]] int32_t FPendingColumns = 0;
-  [[maybe_unused]] int32_t FPendingRows = 0;
-  [[maybe_unused]] int32_t FPendingLayers = 0;
-  [[maybe_unused]] int32_t FPendingTSlots = 0;
+  // record reader's first-cell flag; state of the record reader, never copied.
+  int32_t FPendingColumns = 0;
+  int32_t FPendingRows = 0;
+  int32_t FPendingLayers = 0;
+  int32_t FPendingTSlots = 0;
   std::string FDataID;
   // Time slot first: cell (c, r, l, t) at CellIndex(c, r, l, t).
   std::vector<double> FCells;
-  [[maybe_unused]] bool FResizeAtFirstCell = false;
+  bool FResizeAtFirstCell = false;
+
+  // ---- matrix file and cell records (Orvo_matrix_file.cpp, Orvo_matrix_xml.cpp) ----
+ public:
+  // Reads the header record of a matrix file. A missing file (or one that
+  // is not a regular file) gives false with the outputs untouched. Otherwise
+  // the outputs receive the header's values and the result tells whether the
+  // file is a four-dimensional file of doubles (at least one layer and one
+  // time slot, element code 1) with at least one column and row. The matrix is not
+  // changed. Open and read failures (also a file shorter than its header
+  // record) raise the stream exceptions.
+  bool ReadBinaryHeader(const std::string& FileName, int32_t& NrCols, int32_t& NrRows,
+                        int32_t& NrLayers, int32_t& NrTSlots, std::string& DataID,
+                        int32_t& ElemCode) const;
+  // Streams the values of time slots FirstTSlot..LastTSlot of a matrix file
+  // to OnReadElement(Self, ix, iy, il, it, Value), it counted from 1 at
+  // FirstTSlot, without storing them (the matrix is not used or changed).
+  // LastTSlot is lowered to the file's count; FirstTSlot or LastTSlot below
+  // 1 reads every time slot; a reversed pair reads nothing. Before each
+  // value, at every (n div 100)-th value of the n read, OnPercentDone with
+  // the percentage done. Result -1, nothing reported, when FirstTSlot lies
+  // beyond the file's time slots or the header announces no values (a count
+  // below 1); 0 otherwise. The element code is not tested. Open and read
+  // failures, also a file shorter than its header says, raise the stream
+  // exceptions before any value is reported.
+  int32_t ReadBinary(const std::string& FileName, int32_t FirstTSlot, int32_t LastTSlot);
+  // Reads layer Layer of time slot TSlot of a matrix file into the same
+  // layer and time slot of this matrix, with OnPercentDone as in ReadBinary
+  // and OnChange at the end. Status: -1 TSlot outside the file's or this
+  // matrix's time slots; -2 Layer outside the file's or this matrix's
+  // layers; -3 the file's columns or rows differ from this matrix's (the
+  // later check wins); -4 the file cannot be opened or read, or is shorter
+  // than its header says (the cells are then unchanged); 0 success.
+  int32_t ReadLayer(const std::string& FileName, int32_t Layer, int32_t TSlot);
+  // Takes in one tag of a matrix record: a count tag stores ScanIntAt of
+  // Content as the pending count of its dimension (counts of dimensions the
+  // class lacks are ignored); a cell tag first, when the first-cell flag is
+  // set, clears the flag and resizes to the pending counts (Resize with its
+  // events), then reads the indices from Attributes and the value from
+  // Content and stores it through SetVal. Result 0, 1 for xmlMatEnd, -1 for
+  // xmlInvalid (or any value outside the tags) and when the resize at the
+  // first cell fails for want of memory (the matrix then keeps its size).
+  // Malformed numbers read as the scanners return them; nothing raises.
+  int32_t ProcessXmlTag(TMatXmlTag Tag, const std::string& Attributes, const std::string& Content);
+  // The first-cell flag of the record reader; false after construction.
+  bool ResizeAtFirstCell() const noexcept { return FResizeAtFirstCell; }
+  void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
+  // ---- end of matrix file and cell records ----
 };
 
 // ===================================================================== end of TMat4D

@@ -617,3 +617,91 @@ void SerializeArray(const TDouble2DArray& a, bool columnWise, TDoubleArray& resu
 void SerializeArray(const TInt2DArray& a, bool columnWise, TIntArray& result);
 
 }  // namespace orvo
+
+namespace orvo {
+
+// ===========================================================================
+// Image operations: 2-D arrays as images or data tables (A[column][row], the
+// first index x, the second y), 1-D arrays as signals
+// (Orvo_openarrays_image.cpp)
+// ===========================================================================
+
+class TColorArray;
+
+// Sets the cells of a shape True in the mask (never clears, never resizes;
+// cells outside the mask are skipped). Params: skRectangle and skEllipse
+// (x1, y1, x2, y2), the box corners, not reordered (a reversed box draws
+// nothing); skCircle (cx, cy, r); skRing (cx, cy, r1, r2), the radii put in
+// order, the cells with r1^2 <= distance^2 <= r2^2. An ellipse in a box of
+// zero width or height is the line of cells along its other axis. Status 0;
+// -1 wrong number of parameters; -2 a negative radius or a ragged mask.
+int32_t CreateMaskShape(TBool2DArray& Mask, TShapeKind Shape, const TIntArray& Params);
+
+// Mean (median) of the centre value and its neighbours Center - j and
+// Center + j, j = 1..HalfWidth, that lie within LoIx..HiIx. The centre is
+// clamped into the array only for reading its own value; the half width and
+// the index limits are clamped to the array. 0 for an empty array. The
+// median sorts with the comb sort of SortArray and makes its progress steps.
+double LocalMean(const TIntArray& A, int32_t Center, int32_t HalfWidth, int32_t LoIx, int32_t HiIx);
+double LocalMean(const TDoubleArray& A, int32_t Center, int32_t HalfWidth, int32_t LoIx, int32_t HiIx);
+double LocalMedian(const TDoubleArray& A, int32_t Center, int32_t HalfWidth, int32_t LoIx, int32_t HiIx);
+double LocalMedian(const TIntArray& A, int32_t Center, int32_t HalfWidth, int32_t LoIx, int32_t HiIx);
+
+// Fills the region connected to the seed (through four or, without
+// FourNeighbours, eight neighbours) whose cells equal the seed's value (the
+// double form: lie within |Tolerance| of it) with NewValue. Returns the
+// number of cells filled and the bounding box of the region; -1 for a seed
+// outside the array, -2 when NewValue itself matches the seed's value or the
+// array is ragged (nothing changed, bounds untouched).
+int32_t FloodFillArray(int32_t SeedCol, int32_t SeedRow, int32_t NewValue, bool FourNeighbours, TInt2DArray& A,
+                       int32_t& MaxRow, int32_t& MinRow, int32_t& MinCol, int32_t& MaxCol);
+int32_t FloodFillArray(int32_t SeedCol, int32_t SeedRow, double Tolerance, double NewValue, bool FourNeighbours,
+                       TDouble2DArray& A, int32_t& MaxRow, int32_t& MinRow, int32_t& MinCol, int32_t& MaxCol);
+
+// One aggregate per row (orVert, over the columns listed in Index) or per
+// column (orHoriz, over the rows listed); an empty Index lists all. eopMin
+// and eopMax of no usable cell give uc_MaxDouble and -uc_MaxDouble; eopMean
+// divides by the number of columns (orVert) or, for orHoriz, by the number
+// of rows (integer form) or of index entries used (double form; 0 when none
+// is); eopStdDev is the sample deviation, 0 below three cells (integer
+// squares wrap in 32 bits). Status 0; -1 empty (result untouched); -2 an
+// index entry outside the array (skipped, the result still filled) or a
+// ragged array (result untouched).
+int32_t EdgeVector(const TInt2DArray& A, TOrientation Orientation, TEdgeOp Operation, TDoubleArray& Result);
+int32_t EdgeVector(const TInt2DArray& A, TOrientation Orientation, TEdgeOp Operation, const TIntArray& Index,
+                   TDoubleArray& Result);
+int32_t EdgeVector(const TDouble2DArray& A, TOrientation Orientation, TEdgeOp Operation, TDoubleArray& Result);
+int32_t EdgeVector(const TDouble2DArray& A, TOrientation Orientation, TEdgeOp Operation, const TIntArray& Index,
+                   TDoubleArray& Result);
+
+// Offset + index of the first MaxCount cells equal to Value (MaxCount below 1:
+// all), in storage order; the 2-D form gives Positions[0] the columns and
+// Positions[1] the rows. Returns the number found; -1 empty (positions
+// untouched); -2 a ragged array.
+int32_t ListCellPositions(const TBoolArray& A, bool Value, int32_t MaxCount, int32_t Offset, TIntArray& Positions);
+int32_t ListCellPositions(const TBool2DArray& A, bool Value, int32_t MaxCount, int32_t Offset,
+                          TInt2DArray& Positions);
+
+// Replaces every cell v by the colour ColorArray->GetColorElem(v), v clamped
+// to 1..Size. Status 0; -1 no columns; -2 no colour table or a ragged array.
+int32_t ConvertToColorMap(TInt2DArray& A, const TColorArray* ColorArray);
+
+// Masked sums and fills: a True mask cell excludes its data cell; an empty
+// mask includes every cell. Return the number of cells summed (set); -1 when
+// the mask's size differs from the array's (or either is ragged); -2 for an
+// empty array. The sum is 0 on failure.
+int32_t SumArrayMasked(const TDouble2DArray& A, const TBool2DArray& Mask, double& Sum);
+int32_t SumArrayMasked(const TInt2DArray& A, const TBool2DArray& Mask, double& Sum);
+int32_t FillArrayMasked(TDouble2DArray& A, double Value, const TBool2DArray& Mask);
+int32_t FillArrayMasked(TInt2DArray& A, int32_t Value, const TBool2DArray& Mask);
+template <IntNdArray A, std::floating_point F>
+int32_t FillArrayMasked(A& Array, F Value, const TBool2DArray& Mask) = delete;
+
+// The positions i - 1 after which the step A[i] - A[i - 1] departs from the
+// step before (by more than Tolerance, used as given; the integer form
+// exactly, with 32-bit wrapping). Returns the number of breaks; fewer than 3
+// elements give 0 and leave Breaks untouched.
+int32_t CheckLinearity(const TDoubleArray& A, double Tolerance, TIntArray& Breaks);
+int32_t CheckLinearity(const TIntArray& A, TIntArray& Breaks);
+
+}  // namespace orvo
