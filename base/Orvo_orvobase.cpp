@@ -17,7 +17,8 @@ std::string ComponentMessage(const rtl::TComponent& component, std::string_view 
   return m;
 }
 
-std::string ComponentMethodMessage(const rtl::TComponent& component, std::string_view method, std::string_view text) {
+std::string ComponentMethodMessage(const rtl::TComponent& component, std::string_view method,
+                                   std::string_view text) {
   std::string m = "Component \"";
   m += component.Name();
   m += ".";

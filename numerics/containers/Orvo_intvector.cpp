@@ -23,9 +23,15 @@ RTL_IMPLEMENT_COMPONENT(TIntVector, rtl::TComponent)
 namespace {
 
 // 32-bit wrap-around arithmetic, computed unsigned (signed overflow is a defect).
-int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-int32_t WrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+int32_t WrapAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t WrapSub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+int32_t WrapMul(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 
 // Gives Histo one element per bin and the counts (CopyFrom, with its events).
 void FillHistogramVector(TIntVector* Histo, const TIntArray& counts) {
@@ -47,7 +53,8 @@ void WriteLongint(rtl::TStream& Stream, int32_t x) { WriteLongintToStream(Stream
 // ---------------------------------------------------------------- life cycle and size
 
 TIntVector::TIntVector(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {
-  FData = detail::BuildOrRaise<EOrvoVectorError>(*this, detail::kVecNoMemoryOnHeap, [] { return TIntArray(1, 0); });
+  FData = detail::BuildOrRaise<EOrvoVectorError>(*this, detail::kVecNoMemoryOnHeap,
+                                                 [] { return TIntArray(1, 0); });
   FNrOfElem = 1;
 }
 
@@ -83,7 +90,8 @@ void TIntVector::Assign(const rtl::TPersistent* Source) {
   if (Source != nullptr && Source->InheritsFrom(TIntVector::StaticClass())) {
     const TIntVector& src = static_cast<const TIntVector&>(*Source);
     if (&src == this) return;
-    TIntArray data = detail::BuildOrRaise<EOrvoVectorError>(*this, detail::kVecNoMemory, [&] { return src.FData; });
+    TIntArray data =
+        detail::BuildOrRaise<EOrvoVectorError>(*this, detail::kVecNoMemory, [&] { return src.FData; });
     FData = std::move(data);
     FNrOfElem = src.FNrOfElem;
     CopyEventsFrom(src);
@@ -102,7 +110,8 @@ void TIntVector::Clone(const TIntVector* Source) { detail::CloneVector(*this, So
 
 template <class F>
 void TIntVector::TransformAll(F&& f) {
-  TIntArray data = detail::BuildOrRaise<EOrvoVectorError>(*this, detail::kVecNoMemoryOnHeap, [&] { return FData; });
+  TIntArray data =
+      detail::BuildOrRaise<EOrvoVectorError>(*this, detail::kVecNoMemoryOnHeap, [&] { return FData; });
   for (size_t i = 0; i < data.size(); ++i) data[i] = f(i, data[i]);
   FData = std::move(data);
   Changed();
@@ -286,8 +295,8 @@ bool TVector::Histogram(int32_t LoIx, int32_t HiIx, double FirstBin, double Last
 }
 
 bool TMatrix::Histogram(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double FirstBin,
-                        double LastBin, double BinWidth, TIntVector* Histo, int32_t& Underflow, int32_t& Overflow,
-                        int32_t& MaxCnt) const {
+                        double LastBin, double BinWidth, TIntVector* Histo, int32_t& Underflow,
+                        int32_t& Overflow, int32_t& MaxCnt) const {
   TIntArray counts;
   const bool ok =
       Histogram(LoCol, LoRow, HiCol, HiRow, FirstBin, LastBin, BinWidth, counts, Underflow, Overflow, MaxCnt);
@@ -384,8 +393,8 @@ int32_t TIntVector::Correlate(const TIntVector* Other, int32_t Lag) const {
 
 int32_t TIntVector::Find(int32_t LoIx, int32_t HiIx, int32_t Value) const {
   MakeValidElemRange(LoIx, HiIx);
-  return detail::FindNearestOf(FData, LoIx, HiIx,
-                               [Value](int32_t x) { return static_cast<double>(std::llabs(int64_t{x} - Value)); });
+  return detail::FindNearestOf(
+      FData, LoIx, HiIx, [Value](int32_t x) { return static_cast<double>(std::llabs(int64_t{x} - Value)); });
 }
 
 int32_t TIntVector::FindExact(int32_t LoIx, int32_t HiIx, int32_t Value) const {
@@ -395,7 +404,8 @@ int32_t TIntVector::FindExact(int32_t LoIx, int32_t HiIx, int32_t Value) const {
 
 int32_t TIntVector::FindInSortedVector(bool Ascending, int32_t Value) const {
   // Integers are exact as doubles, and so are their differences.
-  return detail::BisectSorted(FNrOfElem, Ascending, Value, [this](int32_t i) { return static_cast<double>(GetVal(i)); });
+  return detail::BisectSorted(FNrOfElem, Ascending, Value,
+                              [this](int32_t i) { return static_cast<double>(GetVal(i)); });
 }
 
 // ---------------------------------------------------------------- copies
@@ -461,9 +471,8 @@ void TIntVector::SaveToStream(rtl::TStream* Stream, int32_t LoIx, int32_t HiIx) 
 }
 
 bool TIntVector::LoadFromStream(rtl::TStream* Stream, bool AdaptSize) {
-  return detail::LoadVectorValues(*this, Stream, AdaptSize, ReadLongintIndex, [](rtl::TStream& s, int32_t& x) {
-    return ReadLongintIndex(s, x);
-  });
+  return detail::LoadVectorValues(*this, Stream, AdaptSize, ReadLongintIndex,
+                                  [](rtl::TStream& s, int32_t& x) { return ReadLongintIndex(s, x); });
 }
 
 }  // namespace orvo

@@ -213,8 +213,8 @@ class TVector : public rtl::TComponent, public detail::TContainerEvents<TVector>
   // The array form on a temporary array; on success Histo gets one element
   // per bin (SetNrOfElem) and the counts through CopyFrom. When the array
   // form fails Histo keeps its contents; a nil Histo receives nothing.
-  bool Histogram(int32_t LoIx, int32_t HiIx, double FirstBin, double LastBin, double BinWidth, TIntVector* Histo,
-                 int32_t& Underflow, int32_t& Overflow, int32_t& MaxCnt) const;
+  bool Histogram(int32_t LoIx, int32_t HiIx, double FirstBin, double LastBin, double BinWidth,
+                 TIntVector* Histo, int32_t& Underflow, int32_t& Overflow, int32_t& MaxCnt) const;
 
   // ==== file and stream transfer (Orvo_vector_io.cpp) ====
   // ASC text table of one column (see ReadHeaderOfASC). ExportAsASC writes the
@@ -329,7 +329,8 @@ class TIntVector : public rtl::TComponent, public detail::TContainerEvents<TIntV
   void SkewKurt(int32_t LoIx, int32_t HiIx, double& Skew, double& Kurt) const;
   void SkewKurtSample(int32_t LoIx, int32_t HiIx, double& Skew, double& Kurt) const;
   // MinVal starts at 2147483647 and MaxVal at -2147483647, the indices at 0.
-  void MinMax(int32_t LoIx, int32_t HiIx, int32_t& MinVal, int32_t& MaxVal, int32_t& MinIx, int32_t& MaxIx) const;
+  void MinMax(int32_t LoIx, int32_t HiIx, int32_t& MinVal, int32_t& MaxVal, int32_t& MinIx,
+              int32_t& MaxIx) const;
   void MinMax(int32_t LoIx, int32_t HiIx, int32_t& MinVal, int32_t& MaxVal) const;
 
   // ---- quantiles and frequencies ----
@@ -343,11 +344,11 @@ class TIntVector : public rtl::TComponent, public detail::TContainerEvents<TIntV
   // x < FirstBin is Underflow; x < LastBin + BinWidth goes to bin
   // (x - FirstBin) div BinWidth, where a bin index at or beyond the last bin
   // counts as Overflow; larger values are Overflow. Always true otherwise.
-  bool Histogram(int32_t LoIx, int32_t HiIx, int32_t FirstBin, int32_t LastBin, int32_t BinWidth, TIntArray& Histo,
-                 int32_t& Underflow, int32_t& Overflow, int32_t& MaxCnt) const;
+  bool Histogram(int32_t LoIx, int32_t HiIx, int32_t FirstBin, int32_t LastBin, int32_t BinWidth,
+                 TIntArray& Histo, int32_t& Underflow, int32_t& Overflow, int32_t& MaxCnt) const;
   // The same into an integer vector, as TVector's form.
-  bool Histogram(int32_t LoIx, int32_t HiIx, int32_t FirstBin, int32_t LastBin, int32_t BinWidth, TIntVector* Histo,
-                 int32_t& Underflow, int32_t& Overflow, int32_t& MaxCnt) const;
+  bool Histogram(int32_t LoIx, int32_t HiIx, int32_t FirstBin, int32_t LastBin, int32_t BinWidth,
+                 TIntVector* Histo, int32_t& Underflow, int32_t& Overflow, int32_t& MaxCnt) const;
   bool IsDichotomous(int32_t& Value1, int32_t& Value2) const;
 
   // ---- in-place arithmetic (32-bit wrapping; OnChange) ----
@@ -375,9 +376,11 @@ class TIntVector : public rtl::TComponent, public detail::TContainerEvents<TIntV
   int32_t CopyFrom(const TIntVector* Source, int32_t SrcLo, int32_t SrcHi, int32_t DestIx);
   int32_t CopyFrom(const TIntArray& Source, int32_t SrcLo, int32_t SrcHi, int32_t DestIx);
   void CopyFrom2DArrayRow(const TInt2DArray& Data, int32_t Row, int32_t LoCol, int32_t HiCol, int32_t DestIx);
-  void CopyFrom2DArrayColumn(const TInt2DArray& Data, int32_t Col, int32_t LoRow, int32_t HiRow, int32_t DestIx);
+  void CopyFrom2DArrayColumn(const TInt2DArray& Data, int32_t Col, int32_t LoRow, int32_t HiRow,
+                             int32_t DestIx);
   void CopyToArray(TIntArray& Dest, int32_t LoIx, int32_t HiIx, int32_t Offset) const;
-  void CopyToArray(TInt2DArray& Dest, int32_t LoIx, int32_t HiIx, int32_t Col, int32_t Row, bool DownColumn) const;
+  void CopyToArray(TInt2DArray& Dest, int32_t LoIx, int32_t HiIx, int32_t Col, int32_t Row,
+                   bool DownColumn) const;
 
   // ---- file and stream transfer (as TVector's, integers in plain decimal) ----
   // Default comment "Exported by Orvo TIntVector component: " and FileName.

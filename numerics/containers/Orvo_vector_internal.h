@@ -151,8 +151,8 @@ int32_t FindExactOf(const std::vector<T>& data, int32_t lo, int32_t hi, T Value)
 // a strictly smaller (larger) element replaces the minimum (maximum), so the
 // first of equal extremes wins.
 template <class T>
-void MinMaxOf(const std::vector<T>& data, int32_t lo, int32_t hi, T minStart, T maxStart, T& MinVal, T& MaxVal,
-              int32_t& MinIx, int32_t& MaxIx) {
+void MinMaxOf(const std::vector<T>& data, int32_t lo, int32_t hi, T minStart, T maxStart, T& MinVal,
+              T& MaxVal, int32_t& MinIx, int32_t& MaxIx) {
   MinVal = minStart;
   MaxVal = maxStart;
   MinIx = 0;
@@ -176,8 +176,8 @@ void MinMaxOf(const std::vector<T>& data, int32_t lo, int32_t hi, T minStart, T 
 // fails) and sorted ascending through SortArray.
 template <class E, class T>
 std::vector<T> SortedCopy(const rtl::TComponent& owner, const std::vector<T>& data, int32_t lo, int32_t hi) {
-  std::vector<T> s =
-      BuildOrRaise<E>(owner, kVecNoMemoryOnHeap, [&] { return std::vector<T>(data.begin() + (lo - 1), data.begin() + hi); });
+  std::vector<T> s = BuildOrRaise<E>(
+      owner, kVecNoMemoryOnHeap, [&] { return std::vector<T>(data.begin() + (lo - 1), data.begin() + hi); });
   SortArray(std::span<T>(s), true);
   return s;
 }
@@ -282,8 +282,8 @@ int32_t CopyFromStorage(V& v, const std::vector<T>& Source, int64_t base, int32_
                         int32_t DestIx) {
   if (Source.empty()) return -1;
   int64_t lo = 0, hi = 0;
-  const int32_t status = CopySourceRange(base, base + static_cast<int64_t>(Source.size()) - 1, SrcLo, SrcHi, DestIx,
-                                         v.NrOfElem(), lo, hi);
+  const int32_t status = CopySourceRange(base, base + static_cast<int64_t>(Source.size()) - 1, SrcLo, SrcHi,
+                                         DestIx, v.NrOfElem(), lo, hi);
   if (status != 0) return status;
   const std::vector<T> values = BuildOrRaise<E>(v, kVecNoMemoryOnHeap, [&] {
     return std::vector<T>(Source.begin() + (lo - base), Source.begin() + (hi - base) + 1);
@@ -330,8 +330,8 @@ void CopyFrom2D(V& v, const std::vector<std::vector<T>>& Data, bool FromRow, int
 // CopyToArray into a 1-D array: length (hi - lo + 1) + max(Offset, 0), element
 // i at max(Offset, 0) + i - lo; positions before the offset keep their contents.
 template <class E, class T>
-void CopyToArray1D(const rtl::TComponent& owner, const std::vector<T>& data, int32_t lo, int32_t hi, int32_t Offset,
-                   std::vector<T>& Dest) {
+void CopyToArray1D(const rtl::TComponent& owner, const std::vector<T>& data, int32_t lo, int32_t hi,
+                   int32_t Offset, std::vector<T>& Dest) {
   const int64_t offset = std::max<int32_t>(Offset, 0);
   const int64_t count = int64_t{hi} - lo + 1;
   BuildOrRaise<E>(owner, kVecNoMemoryOnHeap, [&] { Dest.resize(static_cast<size_t>(offset + count), T{}); });
@@ -341,8 +341,8 @@ void CopyToArray1D(const rtl::TComponent& owner, const std::vector<T>& data, int
 // CopyToArray into a caller-sized 2-D array from (Col, Row), both clamped, down
 // the column or along the row; what lies beyond the array is dropped.
 template <class T>
-void CopyToArray2D(const std::vector<T>& data, int32_t lo, int32_t hi, std::vector<std::vector<T>>& Dest, int32_t Col,
-                   int32_t Row, bool DownColumn) {
+void CopyToArray2D(const std::vector<T>& data, int32_t lo, int32_t hi, std::vector<std::vector<T>>& Dest,
+                   int32_t Col, int32_t Row, bool DownColumn) {
   const auto cols = static_cast<int64_t>(Dest.size());
   const auto rows = static_cast<int64_t>(Dest[0].size());
   const int64_t col = std::clamp<int64_t>(Col, 0, cols - 1);
@@ -364,7 +364,8 @@ void CopyToArray2D(const std::vector<T>& data, int32_t lo, int32_t hi, std::vect
 // cannot be held and counts as unreadable; NaN and infinities pass (a vector
 // may hold them, and its own streams must read them back).
 inline bool NumberToDouble(long double x, double& out) {
-  if (std::isfinite(x) && std::fabs(x) > static_cast<long double>(std::numeric_limits<double>::max())) return false;
+  if (std::isfinite(x) && std::fabs(x) > static_cast<long double>(std::numeric_limits<double>::max()))
+    return false;
   out = static_cast<double>(x);
   return true;
 }
@@ -453,8 +454,8 @@ inline void SkipQuotedName(rtl::TextFile& F) {
 // one value per row in text(value). -1 when the file cannot be created; later
 // write errors raise the run-time library's I/O exception.
 template <class V, class Text>
-int32_t ExportVectorASC(const V& v, std::string_view FileName, std::string_view Comment, std::string_view ClassName,
-                        Text&& text) {
+int32_t ExportVectorASC(const V& v, std::string_view FileName, std::string_view Comment,
+                        std::string_view ClassName, Text&& text) {
   rtl::TextFile f;
   try {
     rtl::AssignFile(f, FileName);

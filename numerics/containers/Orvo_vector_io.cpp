@@ -56,7 +56,8 @@ bool HoldsDigit(const std::string& Line) {
 
 // ---------------------------------------------------------------- ASC
 
-int32_t TVector::ExportAsASC(const std::string& FileName, int32_t Precision, const std::string& Comment) const {
+int32_t TVector::ExportAsASC(const std::string& FileName, int32_t Precision,
+                             const std::string& Comment) const {
   return detail::ExportVectorASC(*this, FileName, Comment, "TVector",
                                  [Precision](double x) { return strff(x, 12, Precision); });
 }

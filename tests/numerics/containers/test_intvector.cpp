@@ -163,7 +163,8 @@ TEST(IntVectorAssign, CopiesFromIntegerVectorsOnly) {
   recE.Attach(e);
   e.Clone(&a);
   EXPECT_EQ(Values(e), (std::vector<int32_t>{4, 5, 6}));
-  EXPECT_EQ(recE.Names(), (std::vector<std::string>{"change", "resize", "change", "change", "change", "change"}));
+  EXPECT_EQ(recE.Names(),
+            (std::vector<std::string>{"change", "resize", "change", "change", "change", "change"}));
   e.Clone(nullptr);
   EXPECT_EQ(e.NrOfElem(), 3);
 }
@@ -406,7 +407,7 @@ TEST(IntVectorCopy, StatusCodesAndTargets) {
     std::vector<int32_t> result;
   };
   const Case cases[] = {
-      {0, 0, 2, 0, {0, 1, 2, 3}}, {3, 2, 1, 0, {2, 3, 0, 0}}, {0, 2, 1, -2, {0, 0, 0, 0}},
+      {0, 0, 2, 0, {0, 1, 2, 3}},  {3, 2, 1, 0, {2, 3, 0, 0}},  {0, 2, 1, -2, {0, 0, 0, 0}},
       {1, 2, 5, -3, {0, 0, 0, 0}}, {0, 4, 9, -3, {0, 0, 0, 0}}, {kMin, kMax, 1, -2, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {

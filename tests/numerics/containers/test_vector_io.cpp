@@ -215,9 +215,9 @@ TEST_F(VectorFiles, StoreOnFileWritesTheNormalisedRangeWithItsPrecision) {
   };
   const Case cases[] = {
       {5, 2, 3, "2 5\r\n2.500\r\n-3.250\r\n4.000\r\n5.125\r\n"},
-      {2, 3, -5, "2 3\r\n2.50\r\n-3.25\r\n"},  // below -2 counts as 2
+      {2, 3, -5, "2 3\r\n2.50\r\n-3.25\r\n"},               // below -2 counts as 2
       {0, 9, 0, "1 6\r\n1\r\n3\r\n-3\r\n4\r\n5\r\n6\r\n"},  // clamped; ties away from zero
-      {4, 4, 25, "4 4\r\n4.00000000000000000000\r\n"},  // above 20 counts as 20
+      {4, 4, 25, "4 4\r\n4.00000000000000000000\r\n"},      // above 20 counts as 20
       {2, 2, -1, "2 2\r\n 2.5000E+0000\r\n"},
       {3, 3, -2, "3 3\r\n-3.25000000000000000E+0000\r\n"},
   };
@@ -350,7 +350,8 @@ TEST(VectorStreams, SaveToANilMemoryStreamCreatesOne) {
   // 1 = 1.0 x 2^0, -2 = -1.0 x 2^1, 0.5 = 1.0 x 2^-1; exponent bias 16383.
   const uint64_t one = 0x8000000000000000ull;
   EXPECT_EQ(Bytes(*s), ExtendedBytes(one, 0x3FFF) + ExtendedBytes(0xC000000000000000ull, 0x4000) +
-                           ExtendedBytes(one, 0x3FFF) + ExtendedBytes(one, 0xC000) + ExtendedBytes(one, 0x3FFE));
+                           ExtendedBytes(one, 0x3FFF) + ExtendedBytes(one, 0xC000) +
+                           ExtendedBytes(one, 0x3FFE));
   EXPECT_EQ(s->Size(), 50);
   s->SetPosition(0);
   TVector back(nullptr);
@@ -424,12 +425,26 @@ TEST(VectorStreams, MalformedStreams) {
       {"empty", "", true, false, {9, 9}, {}},
       {"only LoIx", good.substr(0, 10), true, false, {9, 9}, {}},
       {"HiIx cut short", good.substr(0, 15), true, false, {9, 9}, {}},
-      {"HiIx not a number", good.substr(0, 10) + ExtendedBytes(0xC000000000000000ull, 0x7FFF), true, false, {9, 9}, {}},
+      {"HiIx not a number",
+       good.substr(0, 10) + ExtendedBytes(0xC000000000000000ull, 0x7FFF),
+       true,
+       false,
+       {9, 9},
+       {}},
       {"HiIx beyond 32 bits", good.substr(0, 10) + ExtendedBytes(one, 0x3FFF + 40), true, false, {9, 9}, {}},
-      {"values cut short", good.substr(0, 35), true, false, {1, 9, 0}, {"change", "resize", "change", "change"}},
+      {"values cut short",
+       good.substr(0, 35),
+       true,
+       false,
+       {1, 9, 0},
+       {"change", "resize", "change", "change"}},
       {"HiIx beyond the vector", good, false, false, {9, 9}, {"change"}},
-      {"value beyond the double range", good.substr(0, 30) + ExtendedBytes(one, 0x3FFF + 2000) + good.substr(40),
-       true, false, {1, 9, 0}, {"change", "resize", "change", "change"}},
+      {"value beyond the double range",
+       good.substr(0, 30) + ExtendedBytes(one, 0x3FFF + 2000) + good.substr(40),
+       true,
+       false,
+       {1, 9, 0},
+       {"change", "resize", "change", "change"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
