@@ -74,8 +74,8 @@ Ext WindowWeight(TFastFourierWgtWin window, int32_t p, int32_t n, Ext alpha) {
       return 0.35875L + 0.48829L * std::cos(kTwoPi * d / N) + 0.14128L * std::cos(4 * kPi * d / N) +
              0.01168L * std::cos(6 * kPi * d / N);
     case fwBlkmNuttall:
-      return 0.3635819L + 0.4891775L * std::cos(kTwoPi * d / N) +
-             0.1365995L * std::cos(4 * kPi * d / N) + 0.0106411L * std::cos(6 * kPi * d / N);
+      return 0.3635819L + 0.4891775L * std::cos(kTwoPi * d / N) + 0.1365995L * std::cos(4 * kPi * d / N) +
+             0.0106411L * std::cos(6 * kPi * d / N);
     case fwTukey: {
       const Ext aN = alpha * N;
       if (p < aN / 2) return 0.5L * (1 - std::cos(kTwoPi * p / aN));
@@ -245,8 +245,10 @@ void TFastFourier::DoFFT(int32_t direction) {
     for (size_t m = 1; m < mmax; m += 2) {
       for (size_t i = m; i <= n2; i += istep) {
         const size_t k = i + mmax;
-        const double tempr = static_cast<double>(static_cast<Ext>(wr) * at(k) - static_cast<Ext>(wi) * at(k + 1));
-        const double tempi = static_cast<double>(static_cast<Ext>(wr) * at(k + 1) + static_cast<Ext>(wi) * at(k));
+        const double tempr =
+            static_cast<double>(static_cast<Ext>(wr) * at(k) - static_cast<Ext>(wi) * at(k + 1));
+        const double tempi =
+            static_cast<double>(static_cast<Ext>(wr) * at(k + 1) + static_cast<Ext>(wi) * at(k));
         at(k) = static_cast<double>(static_cast<Ext>(at(i)) - tempr);
         at(k + 1) = static_cast<double>(static_cast<Ext>(at(i + 1)) - tempi);
         at(i) = static_cast<double>(static_cast<Ext>(at(i)) + tempr);

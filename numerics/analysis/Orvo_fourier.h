@@ -26,8 +26,16 @@ class EOrvoFourierError : public EOrvoError {
 
 // The weighting windows that Transform applies before the forward transform.
 enum TFastFourierWgtWin : uint8_t {
-  fwRectangle, fwTriangle, fwCos2, fwGauss, fwHamming, fwBlackman, fwBlkmHarris,
-  fwBlkmNuttall, fwTukey, fwUserDef
+  fwRectangle,
+  fwTriangle,
+  fwCos2,
+  fwGauss,
+  fwHamming,
+  fwBlackman,
+  fwBlkmHarris,
+  fwBlkmNuttall,
+  fwTukey,
+  fwUserDef
 };
 
 class TFastFourier : public rtl::TComponent {

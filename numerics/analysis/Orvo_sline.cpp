@@ -101,7 +101,8 @@ void TSLine::LineFromSlopeIcpt(double k, double d) noexcept {
 void TSLine::ParallelLine(double x, double y, const TSLine& Line) {
   const double a = Line.FParA, b = Line.FParB;  // Line may be this line
   const rtl::TFPGuard guard;
-  const double c = Held(static_cast<double>(-static_cast<Ext>(Held(a)) * Held(x) - static_cast<Ext>(b) * Held(y)));
+  const double c =
+      Held(static_cast<double>(-static_cast<Ext>(Held(a)) * Held(x) - static_cast<Ext>(b) * Held(y)));
   guard.Check();
   FParA = a;
   FParB = b;
@@ -111,7 +112,8 @@ void TSLine::ParallelLine(double x, double y, const TSLine& Line) {
 void TSLine::NormalLine(double x, double y, const TSLine& Line) {
   const double a = -Line.FParB, b = Line.FParA;  // Line may be this line
   const rtl::TFPGuard guard;
-  const double c = Held(static_cast<double>(-static_cast<Ext>(Held(a)) * Held(x) - static_cast<Ext>(b) * Held(y)));
+  const double c =
+      Held(static_cast<double>(-static_cast<Ext>(Held(a)) * Held(x) - static_cast<Ext>(b) * Held(y)));
   guard.Check();
   FParA = a;
   FParB = b;
@@ -215,8 +217,8 @@ double TSLine::GetIntercept() const {
   return d;
 }
 
-bool TSLine::ClipBox(double x1, double y1, double x2, double y2, double& X1, double& Y1,
-                     double& X2, double& Y2) const {
+bool TSLine::ClipBox(double x1, double y1, double x2, double y2, double& X1, double& Y1, double& X2,
+                     double& Y2) const {
   // As with SubstituteInf set, no edge test raises: an edge parallel to the
   // line gives a coordinate of very large magnitude (or infinity), which
   // lies outside the box. The guard keeps such faults from the caller.

@@ -36,9 +36,12 @@ auto BuildOrRaise(const rtl::TComponent& self, Make&& make) -> decltype(make()) 
 
 const long double* FilterTable(int32_t order) noexcept {
   switch (order) {
-    case 1: return detail::kDaubechies1;
-    case 2: return detail::kDaubechies2;
-    default: return detail::kDaubechies3;
+    case 1:
+      return detail::kDaubechies1;
+    case 2:
+      return detail::kDaubechies2;
+    default:
+      return detail::kDaubechies3;
   }
 }
 

@@ -155,8 +155,8 @@ TEST_F(FastFourier, LargestSpectrumSize) {
 TEST_F(FastFourier, TukeyAlphaIsClamped) {
   const struct {
     double in, stored;
-  } cases[] = {{2.0, 1.0}, {-1.0, 0.0}, {0.3, 0.3}, {1.0, 1.0}, {0.0, 0.0},
-               {std::numeric_limits<double>::quiet_NaN(), 0.0}};
+  } cases[] = {{2.0, 1.0}, {-1.0, 0.0}, {0.3, 0.3},
+               {1.0, 1.0}, {0.0, 0.0},  {std::numeric_limits<double>::quiet_NaN(), 0.0}};
   for (const auto& c : cases) {
     fft_->SetTukAlpha(c.in);
     EXPECT_EQ(fft_->TukeyAlpha(), c.stored) << c.in;
@@ -182,9 +182,11 @@ TEST_F(FastFourier, MatchesDirectSum) {
     const auto back = NaiveDft(x, -1);
     for (size_t k = 0; k < n; ++k) {
       ASSERT_NEAR(fft_->GetRealVal(static_cast<int32_t>(k + 1)),
-                  static_cast<double>(back[k].real() / static_cast<Ext>(n)), 1e-13 * 10) << k;
+                  static_cast<double>(back[k].real() / static_cast<Ext>(n)), 1e-13 * 10)
+          << k;
       ASSERT_NEAR(fft_->GetImagVal(static_cast<int32_t>(k + 1)),
-                  static_cast<double>(back[k].imag() / static_cast<Ext>(n)), 1e-13 * 10) << k;
+                  static_cast<double>(back[k].imag() / static_cast<Ext>(n)), 1e-13 * 10)
+          << k;
     }
   }
 }
@@ -285,9 +287,8 @@ TEST_F(FastFourier, PhaseHasNoQuadrantCorrection) {
   const double quarterPi = static_cast<double>(kPi / 4);
   const struct {
     double re, im, phase;
-  } cases[] = {{0, 0, -halfPi},   {0, 2, halfPi},      {0, -2, -halfPi},
-               {1, 1, quarterPi}, {-1, 1, -quarterPi}, {-1, -1, quarterPi},
-               {2, 0, 0.0},       {-2, 0, -0.0}};
+  } cases[] = {{0, 0, -halfPi},     {0, 2, halfPi},      {0, -2, -halfPi}, {1, 1, quarterPi},
+               {-1, 1, -quarterPi}, {-1, -1, quarterPi}, {2, 0, 0.0},      {-2, 0, -0.0}};
   for (const auto& c : cases) {
     SetElement(3, c.re, c.im);
     EXPECT_DOUBLE_EQ(fft_->GetPhase(3), c.phase) << c.re << "," << c.im;
@@ -309,7 +310,8 @@ TEST_F(FastFourier, ParsevalOverAllLines) {
   fft_->Transform();
   Ext powerSum = 0;
   for (int32_t k = 0; k <= 128; ++k) powerSum += fft_->GetPowerSpec(k);
-  EXPECT_NEAR(static_cast<double>(powerSum), static_cast<double>(total / n), 1e-12 * static_cast<double>(total / n));
+  EXPECT_NEAR(static_cast<double>(powerSum), static_cast<double>(total / n),
+              1e-12 * static_cast<double>(total / n));
   const double rms = static_cast<double>(std::sqrt(total) / n);
   EXPECT_NEAR(fft_->RMS(0, 128), rms, 1e-13 * rms);
   EXPECT_EQ(fft_->RMS(-50, 5000), fft_->RMS(0, 128));  // bounds clamped
@@ -334,10 +336,10 @@ TEST_F(FastFourier, FrequenciesAndLines) {
     int32_t line;
   } cases[] = {
       {1.0 / 0.01 / 256, 0.01, 1},
-      {2.5 / 256, 1.0, 2},   // halves go to the even line
+      {2.5 / 256, 1.0, 2},  // halves go to the even line
       {3.5 / 256, 1.0, 4},
       {10.0, 1.0 / 256, 10},
-      {0.4 / 256, 1.0, 0},   // nearest line 0
+      {0.4 / 256, 1.0, 0},  // nearest line 0
       {128.0, 1.0 / 256, 128},
       {128.6, 1.0 / 256, 0},  // above the Nyquist line
       {60.0, 0.01, 0},
@@ -359,10 +361,14 @@ Ext ReferenceWeight(orvo::TFastFourierWgtWin win, int p, int n, Ext a) {
       const int q = p <= n / 2 ? p : n + 1 - p;
       return 2.0L * q / n;
     }
-    case orvo::fwCos2: return std::pow(std::cos(kPi * d), 2);
-    case orvo::fwGauss: return std::exp(-0.5L * std::pow(6 * d, 2));
-    case orvo::fwHamming: return 0.543478261L + 0.456521739L * std::cos(2 * kPi * d);
-    case orvo::fwBlackman: return 0.42659L + 0.49656L * std::cos(2 * kPi * d) + 0.076848L * std::cos(4 * kPi * d);
+    case orvo::fwCos2:
+      return std::pow(std::cos(kPi * d), 2);
+    case orvo::fwGauss:
+      return std::exp(-0.5L * std::pow(6 * d, 2));
+    case orvo::fwHamming:
+      return 0.543478261L + 0.456521739L * std::cos(2 * kPi * d);
+    case orvo::fwBlackman:
+      return 0.42659L + 0.49656L * std::cos(2 * kPi * d) + 0.076848L * std::cos(4 * kPi * d);
     case orvo::fwBlkmHarris:
       return 0.35875L + 0.48829L * std::cos(2 * kPi * d) + 0.14128L * std::cos(4 * kPi * d) +
              0.01168L * std::cos(6 * kPi * d);
@@ -373,7 +379,8 @@ Ext ReferenceWeight(orvo::TFastFourierWgtWin win, int p, int n, Ext a) {
       if (p < a * n / 2) return 0.5L * (1 - std::cos(2 * kPi * p / (a * n)));
       if (p > n - a * n / 2) return 0.5L * (1 - std::cos(2 * kPi * (n - p) / (a * n)));
       return 1;
-    default: return 1;
+    default:
+      return 1;
   }
 }
 
@@ -414,18 +421,18 @@ TEST_F(FastFourier, WindowWeightsAtKnownPoints) {
     int p;
     double w;
   } cases[] = {
-      {orvo::fwHamming, 0, 16, 1.0},             // the coefficients' sum
-      {orvo::fwHamming, 0, 32, 0.086956522},     // cos(pi) = -1
+      {orvo::fwHamming, 0, 16, 1.0},          // the coefficients' sum
+      {orvo::fwHamming, 0, 32, 0.086956522},  // cos(pi) = -1
       {orvo::fwBlackman, 0, 16, 0.999998},
       {orvo::fwBlackman, 0, 32, 0.42659 - 0.49656 + 0.076848},
       {orvo::fwCos2, 0, 16, 1.0},
-      {orvo::fwCos2, 0, 24, 0.5},                // cos(pi/4)^2
+      {orvo::fwCos2, 0, 24, 0.5},  // cos(pi/4)^2
       {orvo::fwGauss, 0, 16, 1.0},
       {orvo::fwTriangle, 0, 1, 2.0 / 32},
       {orvo::fwTriangle, 0, 32, 2.0 / 32},
       {orvo::fwTriangle, 0, 16, 1.0},
       {orvo::fwTriangle, 0, 17, 1.0},
-      {orvo::fwTukey, 1.0, 8, 0.5},              // Hann: 0.5 (1 - cos(pi/2))
+      {orvo::fwTukey, 1.0, 8, 0.5},  // Hann: 0.5 (1 - cos(pi/2))
       {orvo::fwTukey, 1.0, 16, 1.0},
       {orvo::fwTukey, 1.0, 32, 0.0},
       {orvo::fwTukey, 0.5, 4, 0.5},

@@ -125,7 +125,7 @@ TEST_F(SLine, OtherConstructions) {
 }
 
 TEST_F(SLine, Intersection) {
-  const auto a = Make(1, -1, 0);  // y = x
+  const auto a = Make(1, -1, 0);   // y = x
   const auto b = Make(-1, -1, 2);  // y = -x + 2
   double x = 7, y = 7;
   EXPECT_TRUE(a->InterSection(*b, x, y));
@@ -167,9 +167,15 @@ TEST_F(SLine, AxisParallelLines) {
   const auto vertical = Make(1, 0, -2);  // x = 2
   ExpectSLineError([&] { vertical->CalcY(0); }, "cannot calculate y");
   ExpectSLineError([&] { line_->CalcX(0); }, "cannot calculate x");
-  ExpectSLineError([&] { double k, d; vertical->CalcKDForm(k, d); }, "cannot convert to k-d-form if ParB is zero");
+  ExpectSLineError(
+      [&] {
+        double k, d;
+        vertical->CalcKDForm(k, d);
+      },
+      "cannot convert to k-d-form if ParB is zero");
   ExpectSLineError([&] { vertical->GetSlope(); }, "slope is infinite");
-  ExpectSLineError([&] { vertical->GetIntercept(); }, "cannot calculate intercept (line is parallel to y axis)");
+  ExpectSLineError([&] { vertical->GetIntercept(); },
+                   "cannot calculate intercept (line is parallel to y axis)");
   EXPECT_EQ(vertical->CalcX(123), 2.0);
 
   vertical->SetSubstituteInf(true);
@@ -187,8 +193,8 @@ TEST_F(SLine, DirectionAngle) {
     Line l;
     double angle;
   } cases[] = {
-      {{-1, 0, 0}, kPi / 2},    {{1, 0, 0}, 3 * kPi / 2}, {{0, 1, 0}, 0.0},
-      {{0, -1, 0}, kPi},        {{1, 1, 0}, 7 * kPi / 4}, {{-1, 1, 0}, kPi / 4},
+      {{-1, 0, 0}, kPi / 2},     {{1, 0, 0}, 3 * kPi / 2},   {{0, 1, 0}, 0.0},
+      {{0, -1, 0}, kPi},         {{1, 1, 0}, 7 * kPi / 4},   {{-1, 1, 0}, kPi / 4},
       {{1, -1, 0}, 5 * kPi / 4}, {{-1, -1, 0}, 3 * kPi / 4},
   };
   for (const auto& c : cases) {
@@ -218,16 +224,16 @@ TEST_F(SLine, ClipBox) {
     bool hit;
     double x1, y1, x2, y2;
   } cases[] = {
-      {{0, 1, -5}, true, 0, 5, 10, 5},     // y = 5
-      {{0, 1, -20}, false, 0, 0, 0, 0},    // y = 20, above the box
-      {{1, 0, -3}, true, 3, 0, 3, 10},     // x = 3
-      {{1, 0, 20}, false, 0, 0, 0, 0},     // x = -20
-      {{1, -1, 0}, true, 0, 0, 10, 10},    // the diagonal through two corners
-      {{1, 1, -10}, true, 0, 10, 10, 0},   // the other diagonal
-      {{1, -2, 0}, true, 0, 0, 10, 5},     // y = x / 2 from a corner
-      {{1, 1, 0}, true, 0, 0, 0, 0},       // touches the corner (0, 0) only
-      {{0, 1, 0}, true, 0, 0, 10, 0},      // on the bottom edge
-      {{1, 0, -10}, true, 10, 0, 10, 10},  // on the right edge
+      {{0, 1, -5}, true, 0, 5, 10, 5},       // y = 5
+      {{0, 1, -20}, false, 0, 0, 0, 0},      // y = 20, above the box
+      {{1, 0, -3}, true, 3, 0, 3, 10},       // x = 3
+      {{1, 0, 20}, false, 0, 0, 0, 0},       // x = -20
+      {{1, -1, 0}, true, 0, 0, 10, 10},      // the diagonal through two corners
+      {{1, 1, -10}, true, 0, 10, 10, 0},     // the other diagonal
+      {{1, -2, 0}, true, 0, 0, 10, 5},       // y = x / 2 from a corner
+      {{1, 1, 0}, true, 0, 0, 0, 0},         // touches the corner (0, 0) only
+      {{0, 1, 0}, true, 0, 0, 10, 0},        // on the bottom edge
+      {{1, 0, -10}, true, 10, 0, 10, 10},    // on the right edge
       {{2, -1, -5}, true, 2.5, 0, 7.5, 10},  // y = 2 x - 5 through bottom and top
   };
   for (const auto& c : cases) {

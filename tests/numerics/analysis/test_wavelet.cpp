@@ -24,7 +24,7 @@ std::vector<Ext> ScalingFilter(int order) {
     return {(1 + s3) / d, (3 + s3) / d, (3 - s3) / d, (1 - s3) / d};
   }
   const Ext r = std::sqrt(10.0L), s = std::sqrt(5 + 2 * r), d = 16 * s2;
-  return {(1 + r + s) / d,         (5 + r + 3 * s) / d, (10 - 2 * r + 2 * s) / d,
+  return {(1 + r + s) / d,          (5 + r + 3 * s) / d, (10 - 2 * r + 2 * s) / d,
           (10 - 2 * r - 2 * s) / d, (5 + r - 3 * s) / d, (1 + r - s) / d};
 }
 
@@ -142,8 +142,12 @@ TEST_F(Wavelet, ImpulsesRevealTheFilters) {
       for (int m = 0; m < 8; ++m) {
         const int t = 2 * order - 2 + parity - 2 * m;
         const bool tap = t >= 0 && t < 2 * order;
-        EXPECT_NEAR(out[static_cast<size_t>(m)], tap ? static_cast<double>(h[static_cast<size_t>(t)]) : 0.0, 2e-16) << m;
-        EXPECT_NEAR(out[static_cast<size_t>(8 + m)], tap ? static_cast<double>(g[static_cast<size_t>(t)]) : 0.0, 2e-16) << m;
+        EXPECT_NEAR(out[static_cast<size_t>(m)], tap ? static_cast<double>(h[static_cast<size_t>(t)]) : 0.0,
+                    2e-16)
+            << m;
+        EXPECT_NEAR(out[static_cast<size_t>(8 + m)],
+                    tap ? static_cast<double>(g[static_cast<size_t>(t)]) : 0.0, 2e-16)
+            << m;
       }
     }
   }
@@ -166,7 +170,8 @@ TEST_F(Wavelet, ConstantsAndPolynomials) {
     for (int i = 9; i <= 16; ++i) EXPECT_NEAR(wl_->GetDataVal(i), 0.0, 1e-15);
 
     std::vector<double> poly(32);
-    for (int i = 0; i < 32; ++i) poly[static_cast<size_t>(i)] = order == 1 ? 3.0 : order == 2 ? 2.0 * i - 5 : 0.5 * i * i - i + 2;
+    for (int i = 0; i < 32; ++i)
+      poly[static_cast<size_t>(i)] = order == 1 ? 3.0 : order == 2 ? 2.0 * i - 5 : 0.5 * i * i - i + 2;
     Load(poly);
     wl_->SingleStep(false);
     for (int m = order - 1; m < 16; ++m) EXPECT_NEAR(wl_->GetDataVal(16 + m + 1), 0.0, 1e-12) << m;
@@ -186,7 +191,8 @@ TEST_F(Wavelet, FullRoundTripWithWrap) {
       Ext e0 = 0, e1 = 0;
       for (size_t i = 0; i < n; ++i) {
         e0 += static_cast<Ext>(x[i]) * x[i];
-        e1 += static_cast<Ext>(wl_->GetDataVal(static_cast<int32_t>(i + 1))) * wl_->GetDataVal(static_cast<int32_t>(i + 1));
+        e1 += static_cast<Ext>(wl_->GetDataVal(static_cast<int32_t>(i + 1))) *
+              wl_->GetDataVal(static_cast<int32_t>(i + 1));
       }
       EXPECT_NEAR(static_cast<double>(e1), static_cast<double>(e0), 1e-12 * static_cast<double>(e0));
       wl_->InverseTransform(20);
@@ -246,7 +252,8 @@ TEST_F(Wavelet, SignalExtensionModes) {
     orvo::TWLSigExtMode mode;
     Ext xm2, xm1;  // what the taps at positions -2 and -1 read
     bool present;
-  } cases[] = {{orvo::wseWrap, 7, 8, true}, {orvo::wseZeroPad, 0, 0, false}, {orvo::wseSymmetric, 2, 1, true}};
+  } cases[] = {
+      {orvo::wseWrap, 7, 8, true}, {orvo::wseZeroPad, 0, 0, false}, {orvo::wseSymmetric, 2, 1, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     wl_->SetSigExtMode(c.mode);
@@ -266,7 +273,8 @@ TEST_F(Wavelet, SignalExtensionModes) {
   wl_->Transform(20);
   wl_->InverseTransform(20);
   double maxDiff = 0;
-  for (size_t i = 0; i < x.size(); ++i) maxDiff = std::max(maxDiff, std::fabs(wl_->GetDataVal(static_cast<int32_t>(i + 1)) - x[i]));
+  for (size_t i = 0; i < x.size(); ++i)
+    maxDiff = std::max(maxDiff, std::fabs(wl_->GetDataVal(static_cast<int32_t>(i + 1)) - x[i]));
   EXPECT_GT(maxDiff, 1e-3);
 }
 
@@ -287,8 +295,17 @@ TEST_F(Wavelet, PartialLevelIgnoresBadArguments) {
   Load(x);
   const struct {
     int32_t length, start;
-  } cases[] = {{1, 0}, {0, 0}, {-4, 0}, {3, 0}, {6, 0}, {4, -1}, {4, 5}, {16, 0}, {8, 1},
-               {std::numeric_limits<int32_t>::max(), 0}, {4, std::numeric_limits<int32_t>::max()}};
+  } cases[] = {{1, 0},
+               {0, 0},
+               {-4, 0},
+               {3, 0},
+               {6, 0},
+               {4, -1},
+               {4, 5},
+               {16, 0},
+               {8, 1},
+               {std::numeric_limits<int32_t>::max(), 0},
+               {4, std::numeric_limits<int32_t>::max()}};
   for (const auto& c : cases) {
     wl_->PartialWLT(c.length, c.start, false);
     wl_->PartialWLT(c.length, c.start, true);
