@@ -275,12 +275,23 @@ namespace {
 
 // The elements of the record; the last entry stands for every other name.
 enum TLabelElem : uint8_t {
-  lePosXY, leColors, leShadowOfs, leLayer, leTransparent, leVisible, leAlignment,
-  leAttachMode, leFont, leStyle, leCaption, leEndOfRecord, leDummy
+  lePosXY,
+  leColors,
+  leShadowOfs,
+  leLayer,
+  leTransparent,
+  leVisible,
+  leAlignment,
+  leAttachMode,
+  leFont,
+  leStyle,
+  leCaption,
+  leEndOfRecord,
+  leDummy
 };
 constexpr std::string_view kLabelElemNames[] = {
-    "posxy",   "colors", "shadowofs", "layer",        "transparent", "visible", "alignment",
-    "attachmode", "font", "style",   "caption", "/custtextlbl", "dummy"};
+    "posxy",      "colors", "shadowofs", "layer",   "transparent",  "visible", "alignment",
+    "attachmode", "font",   "style",     "caption", "/custtextlbl", "dummy"};
 static_assert(std::size(kLabelElemNames) == leDummy + 1);
 
 // The display name of an ordinal, empty for a value outside the table.
@@ -324,8 +335,7 @@ bool ReadLabelElement(rtl::TextFile& F, TLabelElement& E) {
   } while (c != '>');
 
   const bool selfClosing = tag.size() >= 2 && tag.compare(tag.size() - 2, 2, "/>") == 0;
-  const std::string_view body =
-      std::string_view(tag).substr(0, tag.size() - (selfClosing ? 2 : 1));
+  const std::string_view body = std::string_view(tag).substr(0, tag.size() - (selfClosing ? 2 : 1));
   const std::size_t blank = body.find(' ');
   const std::string_view name = body.substr(0, blank);
   E.Attributes = blank == std::string_view::npos ? std::string() : StripLTBlanks(body.substr(blank + 1));
@@ -345,8 +355,7 @@ bool ReadLabelElement(rtl::TextFile& F, TLabelElement& E) {
     else if (closed)
       E.Content.pop_back();
   }
-  const int32_t ix =
-      IndexOfName(std::span(kLabelElemNames).first(leDummy), rtl::LowerCase(name));
+  const int32_t ix = IndexOfName(std::span(kLabelElemNames).first(leDummy), rtl::LowerCase(name));
   E.Kind = ix < 0 ? leDummy : static_cast<TLabelElem>(ix);
   return true;
 }
@@ -359,7 +368,8 @@ std::string HeaderId(const std::string& line) {
   std::size_t from = at + 3;
   if (from < line.size() && line[from] == '"') ++from;
   const std::size_t to = line.find('"', from);
-  return StripLTBlanks(std::string_view(line).substr(from, to == std::string::npos ? std::string::npos : to - from));
+  return StripLTBlanks(
+      std::string_view(line).substr(from, to == std::string::npos ? std::string::npos : to - from));
 }
 
 // Reads lines up to and including the header line of the wanted record.
@@ -400,8 +410,8 @@ std::string ColorText(rtl::TColor color) { return Hex(static_cast<int32_t>(color
 
 }  // namespace
 
-void TCustomTextLabel::WriteToOpenXMLFile(rtl::TextFile& OutFile, bool CreateHeader,
-                                          std::string_view ID, int32_t Indent) const {
+void TCustomTextLabel::WriteToOpenXMLFile(rtl::TextFile& OutFile, bool CreateHeader, std::string_view ID,
+                                          int32_t Indent) const {
   const std::string I(static_cast<std::size_t>(std::clamp<int32_t>(Indent, 1, 255)), ' ');
   const auto line = [&](std::string_view text) {
     std::string s = I;

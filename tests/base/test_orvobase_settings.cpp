@@ -61,10 +61,10 @@ TEST(DTLabel, WhichSettersFireOnAnUnchangedValue) {
        [](TDTLabel& l) { l.SetDateSeparator('/'); }, false},
       {"TimeSeparator", [](TDTLabel& l) { l.SetTimeSeparator(':'); },
        [](TDTLabel& l) { l.SetTimeSeparator('-'); }, false},
-      {"YearLength", [](TDTLabel& l) { l.SetYearLength(ylYYYY); },
-       [](TDTLabel& l) { l.SetYearLength(ylYY); }, false},
-      {"MonthName", [](TDTLabel& l) { l.SetMonthName(false); },
-       [](TDTLabel& l) { l.SetMonthName(true); }, false},
+      {"YearLength", [](TDTLabel& l) { l.SetYearLength(ylYYYY); }, [](TDTLabel& l) { l.SetYearLength(ylYY); },
+       false},
+      {"MonthName", [](TDTLabel& l) { l.SetMonthName(false); }, [](TDTLabel& l) { l.SetMonthName(true); },
+       false},
       {"DateForTime", [](TDTLabel& l) { l.SetDateForTime(dtOnePerChart); },
        [](TDTLabel& l) { l.SetDateForTime(dtAllTicks); }, false},
   };
@@ -172,8 +172,8 @@ TEST(CrossHair, LayerIsClampedToOneOrTwo) {
   struct Case {
     int32_t in, stored;
   };
-  for (const Case c : {Case{17, 2}, Case{0, 1}, Case{-5, 1}, Case{1, 1}, Case{2, 2},
-                       Case{INT32_MIN, 1}, Case{INT32_MAX, 2}}) {
+  for (const Case c : {Case{17, 2}, Case{0, 1}, Case{-5, 1}, Case{1, 1}, Case{2, 2}, Case{INT32_MIN, 1},
+                       Case{INT32_MAX, 2}}) {
     SCOPED_TRACE(c.in);
     TCrossHair h;
     ChangeCounter counter(h);
@@ -263,8 +263,8 @@ TEST(TextLabel, LayerAcceptsOnlyOneToSixteen) {
     int32_t in;
     bool accepted;
   };
-  for (const Case c : {Case{1, true}, Case{16, true}, Case{7, true}, Case{17, false},
-                       Case{0, false}, Case{-1, false}}) {
+  for (const Case c :
+       {Case{1, true}, Case{16, true}, Case{7, true}, Case{17, false}, Case{0, false}, Case{-1, false}}) {
     SCOPED_TRACE(c.in);
     TCustomTextLabel l;
     l.SetLayer(5);
@@ -474,13 +474,11 @@ TEST_F(TextLabelRecord, ValuesAreWrittenInTheirRecordForms) {
       "\r\n" + I + "<!-- TCustomTextLabel / Orvo Component Suite -->\r\n" + I +
       "<custtextlbl sig=\"OrvoCSuite\" vers=\"1.0\" id=\"k\">\r\n" + I +
       "  <posxy x=-1.235E+0003 y= 1.230E-0004 />\r\n" + I + "  <caption>Peak A</caption>\r\n" + I +
-      "  <colors brd=$ABCDEF bg=$000001 shdw=$FFFFFF />\r\n" + I +
-      "  <shadowofs dx=-3 dy=12 />\r\n" + I + "  <layer val=16 />\r\n" + I +
-      "  <transparent val=1 />\r\n" + I + "  <visible val=0 />\r\n" + I +
-      "  <alignment horiz=taLeftJustify vert=vaTop />\r\n" + I +
-      "  <attachmode val=tlamYOnly />\r\n" + I +
-      "  <font name=\"Arial\" size=10 color=$0000FF style=\"fsBold fsUnderline fsStrikeOut\" />\r\n" +
-      I + "  <style val=tlUnderline />\r\n" + I + "</custtextlbl>\r\n";
+      "  <colors brd=$ABCDEF bg=$000001 shdw=$FFFFFF />\r\n" + I + "  <shadowofs dx=-3 dy=12 />\r\n" + I +
+      "  <layer val=16 />\r\n" + I + "  <transparent val=1 />\r\n" + I + "  <visible val=0 />\r\n" + I +
+      "  <alignment horiz=taLeftJustify vert=vaTop />\r\n" + I + "  <attachmode val=tlamYOnly />\r\n" + I +
+      "  <font name=\"Arial\" size=10 color=$0000FF style=\"fsBold fsUnderline fsStrikeOut\" />\r\n" + I +
+      "  <style val=tlUnderline />\r\n" + I + "</custtextlbl>\r\n";
   EXPECT_EQ(Written([&](rtl::TextFile& f) { l.WriteToOpenXMLFile(f, false, "k", 2); }), expected);
 }
 
@@ -578,9 +576,9 @@ TEST_F(TextLabelRecord, MissingRecordLeavesTheLabelUnchanged) {
   const TCustomTextLabel src;
   const std::string bytes = Written([&](rtl::TextFile& f) { src.WriteToOpenXMLFile(f, true, "one", 0); });
   const std::string inputs[] = {
-      bytes,                                                  // another id
-      "",                                                     // empty file
-      "<custtextlbl id=\"zz\">\r\n<layer val=5 />\r\n",       // no signature
+      bytes,                                             // another id
+      "",                                                // empty file
+      "<custtextlbl id=\"zz\">\r\n<layer val=5 />\r\n",  // no signature
       "no tags at all\r\n",
   };
   for (const std::string& input : inputs) {
@@ -612,6 +610,11 @@ TEST_F(TextLabelRecord, CutOffRecordKeepsWhatWasRead) {
   EXPECT_EQ(l.ShadowDy(), 7);
   EXPECT_EQ(l.Layer(), 1);  // not reached
   EXPECT_TRUE(l.Visible());
+
+  // A file that ends inside the caption: the caption is what was there.
+  OpenWith("<custtextlbl sig=\"OrvoCSuite\">\r\n<caption>part of it");
+  EXPECT_FALSE(l.ReadFromOpenXMLFile(in_, ""));
+  EXPECT_EQ(l.Caption(), "part of it");
 
   // The end tag at the very end of the file, without anything behind it.
   bytes = Written([&](rtl::TextFile& f) { src.WriteToOpenXMLFile(f, false, "c", 0); });
