@@ -1,6 +1,6 @@
 // Start-up and shut-down work of the modelling module.
-#include "base/Orvo_orvobase.h"
 #include "numerics/analysis/Orvo_math2.h"
+#include "base/Orvo_orvobase.h"
 #include "numerics/elementary/Orvo_calcora_startup_internal.h"
 
 namespace orvo::detail {

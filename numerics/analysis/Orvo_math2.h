@@ -133,22 +133,18 @@ inline constexpr int32_t kSincWindowBlackman = 2;
 // or DestVec is undefined"), Last - First < W (the range message), W out of
 // range (below 3 for the moving routines, outside 5..25 for the Savitzky-
 // Golay routines), W even.
-void MovingAverageSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec,
-                         int32_t W);
+void MovingAverageSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec, int32_t W);
 // The median of each window, by TVector::Quartiles.
-void MovingMedianSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec,
-                        int32_t W);
+void MovingMedianSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec, int32_t W);
 // Triangular weights h + 1 - |k|, normalised by (h + 1)^2.
-void WeightedAverageSmooth(const TVector* SourceVec, int32_t First, int32_t Last,
-                           TVector* DestVec, int32_t W);
+void WeightedAverageSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec,
+                           int32_t W);
 // Savitzky-Golay smoothing (quadratic fit, GolayPoly).
-void PolynomialSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec,
-                      int32_t W);
+void PolynomialSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec, int32_t W);
 // Savitzky-Golay first derivative (sample spacing 1).
 void FirstDeriv(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec, int32_t W);
 // Savitzky-Golay second derivative (sample spacing 1, Golay2ndDeriv).
-void SecondDeriv(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec,
-                 int32_t W);
+void SecondDeriv(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec, int32_t W);
 
 // Applies FilterKernel (K elements, not reversed) to the elements
 // First..Last: DestVec is resized to SourceVec's length and its element
@@ -174,12 +170,10 @@ void CalcSincHPKernel(int32_t N, double CutOff, int32_t Window, TDoubleArray& Ke
 void CalcSincHPKernel(int32_t N, double CutOff, int32_t Window, TVector* Kernel);
 // Band-stop: low-pass at LowFreq plus high-pass at HighFreq (the two
 // exchanged when reversed).
-void CalcSincBSKernel(int32_t N, double LowFreq, double HighFreq, int32_t Window,
-                      TDoubleArray& Kernel);
+void CalcSincBSKernel(int32_t N, double LowFreq, double HighFreq, int32_t Window, TDoubleArray& Kernel);
 void CalcSincBSKernel(int32_t N, double LowFreq, double HighFreq, int32_t Window, TVector* Kernel);
 // Band-pass: the band-stop kernel negated, 1 added at the centre.
-void CalcSincBPKernel(int32_t N, double LowFreq, double HighFreq, int32_t Window,
-                      TDoubleArray& Kernel);
+void CalcSincBPKernel(int32_t N, double LowFreq, double HighFreq, int32_t Window, TDoubleArray& Kernel);
 void CalcSincBPKernel(int32_t N, double LowFreq, double HighFreq, int32_t Window, TVector* Kernel);
 
 // Designs a recursive Chebyshev filter of NPoles poles (Ripple in percent,
@@ -201,13 +195,13 @@ void CalcChebFilterCoeffs(int32_t NPoles, bool HighPass, double CutOff, double R
 // of DestVec (not resized; positions outside it are dropped), then fires its
 // OnChange once. First and Last are not clamped. Does nothing when a
 // container is nil.
-void ChebychevFilter(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec,
-                     double A0, const TMatrix* Coeffs);
+void ChebychevFilter(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec, double A0,
+                     const TMatrix* Coeffs);
 
 // ===================================================================== end of smoothing and filters
 
-// ===================================================================== polygon and sphere geometry, expressions
-// (Orvo_math2_geometry.cpp)
+// ===================================================================== geometry and expressions
+// (Orvo_math2_geometry.cpp: polygons, great-circle distance, parentheses)
 //
 // A polygon of n points has the open edges P[0]P[1] .. P[n-2]P[n-1] and,
 // where closed, the closing edge P[n-1]P[0]. Nothing here raises. For an
@@ -237,8 +231,7 @@ double PolygonArea(const TPDblArray& Poly, int32_t& NumIntersect);
 double PolygonLength(const TPDblArray& Poly, bool Closed);
 
 // The bounding rectangle of the points.
-void OuterRectOfPolygon(const TPDblArray& Poly, double& MinX, double& MinY, double& MaxX,
-                        double& MaxY);
+void OuterRectOfPolygon(const TPDblArray& Poly, double& MinX, double& MinY, double& MaxX, double& MaxY);
 
 // The n - 1 steps P[i+1] - P[i] into Diff. Mode <= 0 keeps every step; Mode
 // >= 1 leaves out steps of length 0; Mode 2 also sums consecutive steps of
@@ -267,6 +260,7 @@ int32_t CheckParanthInExp(const std::string& Exp);
 
 // Operators of mathematical expressions, for applications that parse them;
 // the library's routines do not use it.
+// clang-format off
 enum TOperator : uint8_t {
   opNone, opNumber, opListElem, opAdd, opSubtract, opMultiply, opDivide, opMod, opPower,
   opGT, opGE, opLT, opLE, opEQ, opNE, opOpenParanth, opClosedParanth, opMinusSign, opPlusSign,
@@ -274,8 +268,9 @@ enum TOperator : uint8_t {
   opRound, opNDInt, opNDQuant, opNDDens, opSum, opMean, opVar, opPi, opTrue, opFalse, opExp,
   opLn, opLg, opGauss, opRand, opFrac, opInt, opMax, opMin, opAnd, opNot, opOr, opXor
 };
+// clang-format on
 static_assert(opXor == 51);
 
-// ===================================================================== end of polygon and sphere geometry, expressions
+// ===================================================================== end of geometry and expressions
 
 }  // namespace orvo

@@ -148,8 +148,7 @@ double PolygonLength(const TPDblArray& Poly, bool Closed) {
   return len;
 }
 
-void OuterRectOfPolygon(const TPDblArray& Poly, double& MinX, double& MinY, double& MaxX,
-                        double& MaxY) {
+void OuterRectOfPolygon(const TPDblArray& Poly, double& MinX, double& MinY, double& MaxX, double& MaxY) {
   if (Poly.empty()) {
     MinX = MinY = MaxX = MaxY = 0.0;
     return;

@@ -28,8 +28,8 @@ double LargestOf(const TVector& W, int32_t n) {
 
 namespace detail {
 
-bool SingValBackSubst(const TMatrix* U, const TMatrix* V, const TVector* W, const TVector* B,
-                      TVector* X, TVector* StdDev) {
+bool SingValBackSubst(const TMatrix* U, const TMatrix* V, const TVector* W, const TVector* B, TVector* X,
+                      TVector* StdDev) {
   if (U == nullptr || V == nullptr || W == nullptr || B == nullptr || X == nullptr) return false;
   const int32_t n = U->NrOfColumns();
   const int32_t m = U->NrOfRows();
@@ -110,8 +110,7 @@ bool PseudoInverse(const TMatrix* A, TMatrix* AInv, double Threshold) {
   AInv->Resize(m, n);
   if (!CalcSingVal(U.get(), V.get(), W.get())) return false;
   if (Threshold == 0.0)
-    Threshold = static_cast<double>(static_cast<long double>(n > m ? n : m) * LargestOf(*W, n) *
-                                    1.2e-16L);
+    Threshold = static_cast<double>(static_cast<long double>(n > m ? n : m) * LargestOf(*W, n) * 1.2e-16L);
   {
     // V diag(1/w): columns of negligible singular values become 0.
     rtl::TFPGuard guard;
@@ -138,8 +137,8 @@ double MahalanobisDistance(const TVector* Vec1, const TVector* Vec2, const TMatr
   if (InvCov->NrOfColumns() != InvCov->NrOfRows())
     RaiseRoutineError<EOrvoVectorError>(kRoutine, "inverse covariance matrix is not quadratric");
   if (Vec1->NrOfElem() != InvCov->NrOfColumns())
-    RaiseRoutineError<EOrvoVectorError>(
-        kRoutine, "dimension of vectors and inverse covariance matrix do not match");
+    RaiseRoutineError<EOrvoVectorError>(kRoutine,
+                                        "dimension of vectors and inverse covariance matrix do not match");
   const int32_t n = Vec1->NrOfElem();
   double d2 = 0.0;
   {

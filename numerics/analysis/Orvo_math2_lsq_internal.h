@@ -18,8 +18,8 @@ namespace orvo::detail {
 // in double, in index order. True; false only when U, V, W, B or X is nil.
 // Floating-point faults (a tiny singular value) raise rtl::EMathError before
 // anything is written.
-bool SingValBackSubst(const TMatrix* U, const TMatrix* V, const TVector* W, const TVector* B,
-                      TVector* X, TVector* StdDev);
+bool SingValBackSubst(const TMatrix* U, const TMatrix* V, const TVector* W, const TVector* B, TVector* X,
+                      TVector* StdDev);
 
 // Solves A x = B in the least-squares sense (minimum norm for a rank-deficient
 // A): A (n columns, m rows) is overwritten by U; singular values below

@@ -110,8 +110,7 @@ double GolaySum(const std::array<int32_t, 14>& row, const std::vector<double>& x
 
 }  // namespace
 
-void MovingAverageSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec,
-                         int32_t W) {
+void MovingAverageSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec, int32_t W) {
   static constexpr TWindowTexts txt{"MovingAverageSmooth", kWindowRange, kWindowOutOfRange, kWindowOdd};
   WindowSmooth(txt, SourceVec, First, Last, DestVec, W, 3, INT32_MAX,
                [W](const std::vector<double>& x, int32_t i, int32_t h) {
@@ -121,8 +120,7 @@ void MovingAverageSmooth(const TVector* SourceVec, int32_t First, int32_t Last, 
                });
 }
 
-void MovingMedianSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec,
-                        int32_t W) {
+void MovingMedianSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec, int32_t W) {
   static constexpr TWindowTexts txt{"MovingMedianSmooth", kWindowRange, kWindowOutOfRange, kWindowOdd};
   const auto work = std::make_unique<TVector>(nullptr);
   WindowSmooth(txt, SourceVec, First, Last, DestVec, W, 3, INT32_MAX,
@@ -135,31 +133,26 @@ void MovingMedianSmooth(const TVector* SourceVec, int32_t First, int32_t Last, T
                });
 }
 
-void WeightedAverageSmooth(const TVector* SourceVec, int32_t First, int32_t Last,
-                           TVector* DestVec, int32_t W) {
-  static constexpr TWindowTexts txt{"WeightedAverageSmooth", kWindowRange, kWindowOutOfRange,
-                                    kWindowOdd};
+void WeightedAverageSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec,
+                           int32_t W) {
+  static constexpr TWindowTexts txt{"WeightedAverageSmooth", kWindowRange, kWindowOutOfRange, kWindowOdd};
   WindowSmooth(txt, SourceVec, First, Last, DestVec, W, 3, INT32_MAX,
                [W](const std::vector<double>& x, int32_t i, int32_t h) {
                  double s = (h + 1.0) * At(x, i);
-                 for (int32_t k = 1; k <= h; ++k)
-                   s += (h + 1.0 - k) * (At(x, i - k) + At(x, i + k));
+                 for (int32_t k = 1; k <= h; ++k) s += (h + 1.0 - k) * (At(x, i - k) + At(x, i + k));
                  const double w1 = W + 1.0;
                  return 4.0 * s / (w1 * w1);
                });
 }
 
-void PolynomialSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec,
-                      int32_t W) {
+void PolynomialSmooth(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec, int32_t W) {
   static constexpr TWindowTexts txt{"PolynomialSmooth", kPolyRange, kPolyOutOfRange, kPolyOdd};
-  WindowSmooth(txt, SourceVec, First, Last, DestVec, W, 5, 25,
-               [](const std::vector<double>& x, int32_t i, int32_t h) {
-                 return GolaySum(GolayPoly[h - 1], x, i, h);
-               });
+  WindowSmooth(
+      txt, SourceVec, First, Last, DestVec, W, 5, 25,
+      [](const std::vector<double>& x, int32_t i, int32_t h) { return GolaySum(GolayPoly[h - 1], x, i, h); });
 }
 
-void SecondDeriv(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec,
-                 int32_t W) {
+void SecondDeriv(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec, int32_t W) {
   static constexpr TWindowTexts txt{"SecondDeriv", kPolyRange, kPolyOutOfRange, kPolyOdd};
   WindowSmooth(txt, SourceVec, First, Last, DestVec, W, 5, 25,
                [](const std::vector<double>& x, int32_t i, int32_t h) {
@@ -187,8 +180,8 @@ void MovingKernelFilter(const TVector* SourceVec, int32_t First, int32_t Last, T
   ClampRange(First, Last, SourceVec->NrOfElem());
   const int32_t K = FilterKernel->NrOfElem();
   if (Last - First < K)
-    RaiseRoutineError<EOrvoMath2Error>(kRoutine,
-                                       "specified range for smoothing is smaller than the length of the kernel");
+    RaiseRoutineError<EOrvoMath2Error>(
+        kRoutine, "specified range for smoothing is smaller than the length of the kernel");
   const int32_t h = K / 2;
   const std::vector<double> x = ElementsOf(*SourceVec);
   const std::vector<double> kern = ElementsOf(*FilterKernel);
@@ -218,9 +211,12 @@ namespace {
 long double WindowWeight(int32_t Window, int32_t i, int32_t N) {
   const long double f = 2 * kPi * i / (N + 1.0L);
   switch (Window) {
-    case kSincWindowHamming: return 0.54L - 0.46L * std::cos(f);
-    case kSincWindowBlackman: return 0.42L - 0.5L * std::cos(f) + 0.08L * std::cos(2 * f);
-    default: return 1.0L;
+    case kSincWindowHamming:
+      return 0.54L - 0.46L * std::cos(f);
+    case kSincWindowBlackman:
+      return 0.42L - 0.5L * std::cos(f) + 0.08L * std::cos(2 * f);
+    default:
+      return 1.0L;
   }
 }
 
@@ -297,15 +293,13 @@ void CalcSincHPKernel(int32_t N, double CutOff, int32_t Window, TDoubleArray& Ke
 void CalcSincHPKernel(int32_t N, double CutOff, int32_t Window, TVector* Kernel) {
   if (Kernel != nullptr) ToVector(Kernel, N, HighPass(N, CutOff, Window));
 }
-void CalcSincBSKernel(int32_t N, double LowFreq, double HighFreq, int32_t Window,
-                      TDoubleArray& Kernel) {
+void CalcSincBSKernel(int32_t N, double LowFreq, double HighFreq, int32_t Window, TDoubleArray& Kernel) {
   Kernel = BandStop(N, LowFreq, HighFreq, Window);
 }
 void CalcSincBSKernel(int32_t N, double LowFreq, double HighFreq, int32_t Window, TVector* Kernel) {
   if (Kernel != nullptr) ToVector(Kernel, N, BandStop(N, LowFreq, HighFreq, Window));
 }
-void CalcSincBPKernel(int32_t N, double LowFreq, double HighFreq, int32_t Window,
-                      TDoubleArray& Kernel) {
+void CalcSincBPKernel(int32_t N, double LowFreq, double HighFreq, int32_t Window, TDoubleArray& Kernel) {
   Kernel = BandPass(N, LowFreq, HighFreq, Window);
 }
 void CalcSincBPKernel(int32_t N, double LowFreq, double HighFreq, int32_t Window, TVector* Kernel) {
@@ -400,8 +394,8 @@ void CalcChebFilterCoeffs(int32_t NPoles, bool HighPass, double CutOff, double R
   }
 }
 
-void ChebychevFilter(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec,
-                     double A0, const TMatrix* Coeffs) {
+void ChebychevFilter(const TVector* SourceVec, int32_t First, int32_t Last, TVector* DestVec, double A0,
+                     const TMatrix* Coeffs) {
   if (SourceVec == nullptr || DestVec == nullptr || Coeffs == nullptr) return;
   const int32_t np = Coeffs->NrOfRows();
   const int64_t P = int64_t{np} + 1;
@@ -445,8 +439,7 @@ void ChebychevFilter(const TVector* SourceVec, int32_t First, int32_t Last, TVec
     const int64_t lo = First > 1 ? First : 1;
     const int64_t hi = Last < DestVec->NrOfElem() ? Last : DestVec->NrOfElem();
     firstOut = lo;
-    for (int64_t s = lo; s <= hi; ++s)
-      res.push_back(s + P >= 1 ? z[static_cast<size_t>(s + P)] : 0.0);
+    for (int64_t s = lo; s <= hi; ++s) res.push_back(s + P >= 1 ? z[static_cast<size_t>(s + P)] : 0.0);
   }
   StoreAndNotify(*DestVec, firstOut, res);
 }

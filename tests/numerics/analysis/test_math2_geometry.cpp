@@ -76,10 +76,9 @@ TEST(PointIsInsidePolygon, InsideOutsideAndBoundary) {
     bool square, ell;
   };
   const Case cases[] = {
-      {0.5, 0.5, true, true},   {1, 0.5, false, true},    {0, 0, false, false},
-      {1, 1, false, false},     {0.5, 0, false, false},   {2, 0.5, false, false},
-      {-0.1, 0.5, false, false}, {1.5, 1.5, false, false}, {0.5, 1.5, false, true},
-      {1.5, 0.5, false, true},  {0.5, 1, false, true},    {0.5, -1, false, false},
+      {0.5, 0.5, true, true},  {1, 0.5, false, true},   {0, 0, false, false},      {1, 1, false, false},
+      {0.5, 0, false, false},  {2, 0.5, false, false},  {-0.1, 0.5, false, false}, {1.5, 1.5, false, false},
+      {0.5, 1.5, false, true}, {1.5, 0.5, false, true}, {0.5, 1, false, true},     {0.5, -1, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PointIsInsidePolygon(c.x, c.y, kUnitSquareCcw), c.square) << c.x << ", " << c.y;
@@ -206,9 +205,11 @@ TEST(Convex2DHull, InnerPointsAndPointsBehindOthersGo) {
   EXPECT_EQ(Convex2DHull(pts), (TPDblArray{{4, 0}, {4, 2}, {0, 2}, {0, 0}}));
 }
 
-TEST(Convex2DHull, IdenticalPointsCollapseToOne) {
+TEST(Convex2DHull, DegenerateInputKeepsTheExtremePoints) {
   const TPDblArray hull = Convex2DHull({{3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}});
   EXPECT_EQ(hull, (TPDblArray{{3, 3}}));
+  // Points on one line keep only the two ends.
+  EXPECT_EQ(Convex2DHull({{0, 0}, {1, 0}, {2, 0}, {3, 0}}), (TPDblArray{{3, 0}, {0, 0}}));
 }
 
 TEST(Convex2DHull, RandomCloudsGiveConvexHullsContainingAllPoints) {
@@ -245,9 +246,8 @@ TEST(CheckParanthInExp, BalanceOpenCountOrFirstStrayClose) {
     int32_t want;
   };
   const Case cases[] = {
-      {"", 0},           {"sin(x)*(a+(b-c))", 0}, {"((a+b)", 1},      {"(((", 3},
-      {"a)(b", -2},      {")", -1},               {"a)((((((", -2},   {"(a))+(", -4},
-      {"no brackets", 0}, {"(()", 1},
+      {"", 0},   {"sin(x)*(a+(b-c))", 0}, {"((a+b)", 1},  {"(((", 3},         {"a)(b", -2},
+      {")", -1}, {"a)((((((", -2},        {"(a))+(", -4}, {"no brackets", 0}, {"(()", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckParanthInExp(c.text), c.want) << c.text;
 }

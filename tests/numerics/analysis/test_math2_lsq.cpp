@@ -25,7 +25,8 @@ void Load(TMatrix& m, const Rows& rows) {
   const auto nc = static_cast<int32_t>(rows[0].size());
   m.Resize(nc, nr);
   for (int32_t r = 1; r <= nr; ++r)
-    for (int32_t c = 1; c <= nc; ++c) m.SetVal(c, r, rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]);
+    for (int32_t c = 1; c <= nc; ++c)
+      m.SetVal(c, r, rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]);
 }
 
 void Load(TVector& v, const std::vector<double>& e) {
@@ -232,11 +233,17 @@ TEST(MahalanobisDistance, ContractViolationsInOrder) {
   const Case cases[] = {
       // Mismatched vectors win over a non-square matrix.
       {{1, 2}, {1, 2, 3}, {{1, 0, 0}, {0, 1, 0}}, "MahalanobisDistance: dimensions of vectors do not match"},
-      {{1, 2}, {3, 4}, {{1, 0, 0}, {0, 1, 0}},
+      {{1, 2},
+       {3, 4},
+       {{1, 0, 0}, {0, 1, 0}},
        "MahalanobisDistance: inverse covariance matrix is not quadratric"},
-      {{1, 2}, {3, 4}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {{1, 2},
+       {3, 4},
+       {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
        "MahalanobisDistance: dimension of vectors and inverse covariance matrix do not match"},
-      {{1, 2}, {3, 4}, {{-1, 0}, {0, -1}},
+      {{1, 2},
+       {3, 4},
+       {{-1, 0}, {0, -1}},
        "MahalanobisDistance: the inverse covariance matrix must be symmetric and positive definite"},
   };
   for (const Case& c : cases) {

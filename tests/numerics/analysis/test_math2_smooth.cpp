@@ -158,8 +158,7 @@ TEST(WindowSmoothing, RangeIsClampedAndOrderedAndWritesStartAtOne) {
   dest.Fill(-1);
   MovingAverageSmooth(&src, 5, 14, &dest, 3);
   for (int32_t i = 6; i <= 13; ++i)
-    EXPECT_NEAR(dest.GetVal(i - 4), (src.GetVal(i - 1) + src.GetVal(i) + src.GetVal(i + 1)) / 3, 1e-14)
-        << i;
+    EXPECT_NEAR(dest.GetVal(i - 4), (src.GetVal(i - 1) + src.GetVal(i) + src.GetVal(i + 1)) / 3, 1e-14) << i;
   EXPECT_EQ(dest.GetVal(1), dest.GetVal(2));
   EXPECT_EQ(dest.GetVal(10), dest.GetVal(9));
   EXPECT_EQ(dest.GetVal(11), -1);
@@ -182,15 +181,21 @@ TEST(WindowSmoothing, ContractMessagesInCheckOrder) {
   };
   const std::string win = "length of smoothing window";
   const std::string poly = "length of polynomial";
-  const std::string rangeWin = "specified range for smoothing is smaller than the length of the smoothing windows";
+  const std::string rangeWin =
+      "specified range for smoothing is smaller than the length of the smoothing windows";
   const std::string rangePoly = "specified range for smoothing is smaller than the length of the polynomial";
   const Case cases[] = {
-      {MovingAverageSmooth, "MovingAverageSmooth", rangeWin, win + " is out of range", win + " must be odd", 1, 0},
-      {MovingMedianSmooth, "MovingMedianSmooth", rangeWin, win + " is out of range", win + " must be odd", 1, 0},
-      {WeightedAverageSmooth, "WeightedAverageSmooth", rangeWin, win + " is out of range", win + " must be odd", 1, 0},
-      {PolynomialSmooth, "PolynomialSmooth", rangePoly, poly + " is out of range", poly + " must be odd", 3, 27},
+      {MovingAverageSmooth, "MovingAverageSmooth", rangeWin, win + " is out of range", win + " must be odd",
+       1, 0},
+      {MovingMedianSmooth, "MovingMedianSmooth", rangeWin, win + " is out of range", win + " must be odd", 1,
+       0},
+      {WeightedAverageSmooth, "WeightedAverageSmooth", rangeWin, win + " is out of range",
+       win + " must be odd", 1, 0},
+      {PolynomialSmooth, "PolynomialSmooth", rangePoly, poly + " is out of range", poly + " must be odd", 3,
+       27},
       {SecondDeriv, "SecondDeriv", rangePoly, poly + " is out of range", poly + " must be odd", 3, 27},
-      {FirstDeriv, "FirstDeriv", "specified range for calculation is smaller than the length of the polynomial",
+      {FirstDeriv, "FirstDeriv",
+       "specified range for calculation is smaller than the length of the polynomial",
        poly + " is out of range", poly + " must be odd", 3, 27},
   };
   TVector src(nullptr), dest(nullptr);
