@@ -28,9 +28,11 @@ struct TEigenResult {
   int32_t Size = 0;             // the order last given to CalcEigVec
 };
 
+// Never destroyed: the module's shut-down, run from the start-up list's own
+// static object at exit, still releases the arrays.
 TEigenResult& EigenResult() {
-  static TEigenResult result;
-  return result;
+  static TEigenResult* const result = new TEigenResult;
+  return *result;
 }
 
 // Index of row r, column c (both from 1) in the row-major eigenvector array.
