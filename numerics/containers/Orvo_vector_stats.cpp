@@ -46,8 +46,7 @@ double TVector::Sum(int32_t LoIx, int32_t HiIx) const {
   rtl::TFPGuard guard;
   double s = 0.0;
   for (int32_t i = LoIx; i <= HiIx; ++i) s += FData[static_cast<size_t>(i - 1)];
-  guard.Check();
-  return s;
+  return guard.Checked(s);
 }
 
 double TVector::GeometricMean(int32_t LoIx, int32_t HiIx) const {
@@ -90,6 +89,8 @@ void TVector::SkewKurtIntern(int32_t LoIx, int32_t HiIx, double& Skew, double& K
     skew = static_cast<double>(s3 / n / (sd * sd * sd));
     kurt = static_cast<double>(s4 / n / (sd * sd * sd * sd) - 3.0L);
   }
+  skew = rtl::FPBarrier(skew);
+  kurt = rtl::FPBarrier(kurt);
   guard.Check();
   Skew = skew;
   Kurt = kurt;
@@ -243,17 +244,14 @@ double TVector::CalcVecLeng() const {
   rtl::TFPGuard guard;
   double s = 0.0;
   for (double x : FData) s += x * x;
-  const double r = std::sqrt(s);
-  guard.Check();
-  return r;
+  return guard.Checked(std::sqrt(s));
 }
 
 void TVector::SetVecLeng(double Leng) {
   const double len = CalcVecLeng();
   if (!(len > 0.0)) return;
   rtl::TFPGuard guard;
-  const double factor = Leng / len;
-  guard.Check();
+  const double factor = guard.Checked(rtl::FPBarrier(Leng) / len);
   TransformAll([factor](size_t, double x) { return x * factor; });
   Changed();
 }
@@ -282,8 +280,7 @@ double TVector::DotProduct(const TVector* Other) const {
   rtl::TFPGuard guard;
   double s = 0.0;
   for (size_t i = 0; i < FData.size(); ++i) s += FData[i] * Other->FData[i];
-  guard.Check();
-  return s;
+  return guard.Checked(s);
 }
 
 double TVector::EuclideanDistance(const TVector* Other) const {
@@ -296,9 +293,7 @@ double TVector::EuclideanDistance(const TVector* Other) const {
     const double d = FData[i] - Other->FData[i];
     s += d * d;
   }
-  const double r = std::sqrt(s);
-  guard.Check();
-  return r;
+  return guard.Checked(std::sqrt(s));
 }
 
 double TVector::PearsonCorrCoeff(const TVector* Other) const {
@@ -314,9 +309,7 @@ double TVector::PearsonCorrCoeff(const TVector* Other) const {
     syy += y * y;
     sxy += x * y;
   }
-  const double r = detail::PearsonOfSums(n, sx, sy, sxx, syy, sxy);
-  guard.Check();
-  return r;
+  return guard.Checked(detail::PearsonOfSums(n, sx, sy, sxx, syy, sxy));
 }
 
 double TVector::Correlate(const TVector* Other, int32_t Lag) const {
@@ -329,8 +322,7 @@ double TVector::Correlate(const TVector* Other, int32_t Lag) const {
   double s = 0.0;
   for (int64_t i = lo; i <= hi; ++i)
     s += FData[static_cast<size_t>(i - 1)] * Other->FData[static_cast<size_t>(i - lag - 1)];
-  guard.Check();
-  return s;
+  return guard.Checked(s);
 }
 
 // ---------------------------------------------------------------- searches
@@ -429,9 +421,7 @@ double TVector::Integrate(double LowLim, double HighLim, TIntegMethod Method) co
     default:
       return 0.0;
   }
-  const double result = static_cast<double>(r);
-  guard.Check();
-  return result;
+  return guard.Checked(static_cast<double>(r));
 }
 
 }  // namespace orvo
