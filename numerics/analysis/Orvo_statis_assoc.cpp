@@ -320,8 +320,8 @@ int32_t PercentileOfArray(const TDoubleArray& Data, double Percent, int32_t LoIx
 int32_t EstimateProbDensity(TVector* Data, TVector* Density, double LowX, double HighX, double Smoothing,
                             double Radius, int32_t NumSteps, int32_t& IxMin, int32_t& IxMax,
                             const TOnPercentDoneEvent& Feedback) {
-  if (NumSteps < 10 || NumSteps > 10000) return -1;
   if (!(Smoothing > 0.0)) return -2;
+  if (NumSteps < 10 || NumSteps > 10000) return -1;
   if (Data == nullptr || Density == nullptr) return -3;
   Data->SortElems(true, 0, 0);
   const auto n = static_cast<size_t>(Data->NrOfElem());
