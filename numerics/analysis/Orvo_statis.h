@@ -283,8 +283,7 @@ double GiniCoeff(const TDoubleArray& Data);
 // fewer, -2 when X and Y differ in length, -3 for a non-monotone X (outputs
 // untouched in these three cases). Slopes of equal X count as 1e99.
 int32_t TheilSenEstimator(const TDoubleArray& X, const TDoubleArray& Y, double& Slope, double& Intercept,
-                          double& SlopeLow, double& SlopeHigh, double& InterceptLow,
-                          double& InterceptHigh);
+                          double& SlopeLow, double& SlopeHigh, double& InterceptLow, double& InterceptHigh);
 // Akaike's criterion NumObs ln(SumSqrResid / NumObs) + 2 NumParams. NumObs
 // <= 0 or SumSqrResid <= 0 raise the matching rtl::EMathError.
 double AkaikeInfCrit(int32_t NumObs, int32_t NumParams, double SumSqrResid);

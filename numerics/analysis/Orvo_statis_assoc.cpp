@@ -68,7 +68,8 @@ int32_t PearsonCorrCoeff(const TDoubleArray& X, const TDoubleArray& Y, double& r
   if (sxx > 0.0L && syy > 0.0L) {
     const Ext qx = sxx - sx * sx / n;
     const Ext qy = syy - sy * sy / n;
-    if (qx != 0.0L && qy != 0.0L) result = static_cast<double>((sxy - sx * sy / n) / std::sqrt(std::fabs(qx * qy)));
+    if (qx != 0.0L && qy != 0.0L)
+      result = static_cast<double>((sxy - sx * sy / n) / std::sqrt(std::fabs(qx * qy)));
   }
   guard.Check();
   r = result;
@@ -96,7 +97,8 @@ int32_t CorrTest(const TDoubleArray& X, const TDoubleArray& Y, double Rho, doubl
     return 0;
   }
   rtl::TFPGuard guard;
-  const Ext t = std::sqrt(static_cast<Ext>(df)) * (rr - rho) / std::sqrt((1.0L - rr * rr) * (1.0L - rho * rho));
+  const Ext t =
+      std::sqrt(static_cast<Ext>(df)) * (rr - rho) / std::sqrt((1.0L - rr * rr) * (1.0L - rho * rho));
   const auto at = static_cast<double>(std::fabs(t));
   guard.Check();
   p = 1.0 - tDistriIntegral(at, df);
@@ -129,10 +131,18 @@ int32_t FisherExactTest(const TInt2DArray& ContTab, double& PLeft, double& PRigh
   auto tableOf = [&](int64_t v) -> TInt2DArray {
     int64_t t00 = 0, t01 = 0, t10 = 0, t11 = 0;
     switch (which) {
-      case 1: t00 = v, t01 = s3 - v, t10 = s1 - v, t11 = s4 - s1 + v; break;
-      case 2: t00 = s3 - v, t01 = v, t10 = s1 - s3 + v, t11 = s2 - v; break;
-      case 3: t00 = v, t01 = s3 - v, t10 = s1 - v, t11 = s2 - s3 + v; break;
-      default: t00 = s1 - v, t01 = s2 - s4 + v, t10 = v, t11 = s4 - v; break;
+      case 1:
+        t00 = v, t01 = s3 - v, t10 = s1 - v, t11 = s4 - s1 + v;
+        break;
+      case 2:
+        t00 = s3 - v, t01 = v, t10 = s1 - s3 + v, t11 = s2 - v;
+        break;
+      case 3:
+        t00 = v, t01 = s3 - v, t10 = s1 - v, t11 = s2 - s3 + v;
+        break;
+      default:
+        t00 = s1 - v, t01 = s2 - s4 + v, t10 = v, t11 = s4 - v;
+        break;
     }
     return {{static_cast<int32_t>(t00), static_cast<int32_t>(t01)},
             {static_cast<int32_t>(t10), static_cast<int32_t>(t11)}};
@@ -194,9 +204,11 @@ int32_t Lambda(const TInt2DArray& ContTab, double& LambdaA, double& LambdaB) {
   for (size_t i = 1; i < li; ++i) maxColMargin = std::max<int64_t>(maxColMargin, ContTab[i][lj]);
   // When one category holds every object there is no error to reduce.
   if (N != maxRowMargin)
-    LambdaA = static_cast<double>(static_cast<Ext>(sumMaxA - maxRowMargin) / static_cast<Ext>(N - maxRowMargin));
+    LambdaA =
+        static_cast<double>(static_cast<Ext>(sumMaxA - maxRowMargin) / static_cast<Ext>(N - maxRowMargin));
   if (N != maxColMargin)
-    LambdaB = static_cast<double>(static_cast<Ext>(sumMaxB - maxColMargin) / static_cast<Ext>(N - maxColMargin));
+    LambdaB =
+        static_cast<double>(static_cast<Ext>(sumMaxB - maxColMargin) / static_cast<Ext>(N - maxColMargin));
   return 0;
 }
 
@@ -246,8 +258,7 @@ double GiniCoeff(const TDoubleArray& Data) {
 // ---- estimation ----
 
 int32_t TheilSenEstimator(const TDoubleArray& X, const TDoubleArray& Y, double& Slope, double& Intercept,
-                          double& SlopeLow, double& SlopeHigh, double& InterceptLow,
-                          double& InterceptHigh) {
+                          double& SlopeLow, double& SlopeHigh, double& InterceptLow, double& InterceptHigh) {
   const size_t n = Y.size();
   if (n <= 2) return -1;
   if (X.size() != n) return -2;
@@ -259,20 +270,23 @@ int32_t TheilSenEstimator(const TDoubleArray& X, const TDoubleArray& Y, double& 
     rtl::TFPGuard guard;
     for (size_t i = 0; i + 1 < n; ++i)
       for (size_t j = i + 1; j < n; ++j)
-        slopes.push_back(X[j] == X[i] ? 1e99
-                                      : static_cast<double>((static_cast<Ext>(Y[j]) - static_cast<Ext>(Y[i])) /
-                                                            (static_cast<Ext>(X[j]) - static_cast<Ext>(X[i]))));
+        slopes.push_back(X[j] == X[i]
+                             ? 1e99
+                             : static_cast<double>((static_cast<Ext>(Y[j]) - static_cast<Ext>(Y[i])) /
+                                                   (static_cast<Ext>(X[j]) - static_cast<Ext>(X[i]))));
     guard.Check();
   }
   SortArray(std::span<double>(slopes), true);
   // s(k) with k counted from 1.
   auto s = [&slopes](size_t k) { return slopes[k - 1]; };
-  const double slope = N % 2 == 1 ? s((N + 1) / 2)
-                                  : static_cast<double>((static_cast<Ext>(s(N / 2)) + static_cast<Ext>(s(N / 2 + 1))) / 2.0L);
+  const double slope =
+      N % 2 == 1 ? s((N + 1) / 2)
+                 : static_cast<double>((static_cast<Ext>(s(N / 2)) + static_cast<Ext>(s(N / 2 + 1))) / 2.0L);
   const Ext nn = static_cast<Ext>(n);
   const Ext NN = static_cast<Ext>(N);
   const Ext C = 1.96L * std::sqrt(nn * (nn - 1.0L) * (2.0L * nn + 5.0L) / 18.0L);
-  const auto kUp = static_cast<size_t>(std::min<int64_t>(rtl::Round((NN + C) / 2.0L + 1.0L), static_cast<int64_t>(N)));
+  const auto kUp =
+      static_cast<size_t>(std::min<int64_t>(rtl::Round((NN + C) / 2.0L + 1.0L), static_cast<int64_t>(N)));
   const auto kLo = static_cast<size_t>(std::max<int64_t>(rtl::Round((NN - C) / 2.0L), 1));
   Slope = slope;
   Intercept = InterceptFor(X, Y, slope);
@@ -295,7 +309,8 @@ double AkaikeInfCrit(int32_t NumObs, int32_t NumParams, double SumSqrResid) {
 double ConfidenceInterval(double Alpha, double StdDev, int32_t n) {
   const Ext z = nDistriQuantile(1.0 - Alpha / 2.0);
   rtl::TFPGuard guard;
-  const auto r = static_cast<double>(rtl::FDiv(z * static_cast<Ext>(StdDev), rtl::FSqrt(static_cast<Ext>(n))));
+  const auto r =
+      static_cast<double>(rtl::FDiv(z * static_cast<Ext>(StdDev), rtl::FSqrt(static_cast<Ext>(n))));
   guard.Check();
   return r;
 }

@@ -69,8 +69,9 @@ double TRandGen::GetLambda(int32_t Ix) const noexcept {
   if (Ix < 1) return FLowBorder;
   if (Ix > FResolution) return FHighBorder;
   using Ext = long double;
-  return static_cast<double>(static_cast<Ext>(FLowBorder) + (static_cast<Ext>(FHighBorder) - static_cast<Ext>(FLowBorder)) *
-                                                                 static_cast<Ext>(Ix - 1) / static_cast<Ext>(FResolution));
+  return static_cast<double>(static_cast<Ext>(FLowBorder) +
+                             (static_cast<Ext>(FHighBorder) - static_cast<Ext>(FLowBorder)) *
+                                 static_cast<Ext>(Ix - 1) / static_cast<Ext>(FResolution));
 }
 
 int32_t TRandGen::IndexOfLambda(double x) const {
@@ -95,7 +96,8 @@ double TRandGen::GetRandNum() {
     bin = rtl::Random(res) + 1;
     r = rtl::Random();
     const Ext lo = FProb[static_cast<size_t>(bin - 1)];
-    const Ext p = bin < res ? lo + (static_cast<Ext>(FProb[static_cast<size_t>(bin)]) - lo) * r : (1.0L - r) * lo;
+    const Ext p =
+        bin < res ? lo + (static_cast<Ext>(FProb[static_cast<size_t>(bin)]) - lo) * r : (1.0L - r) * lo;
     ++draws;
     accepted = p >= 1.0L || rtl::Random() < p;
   } while (!accepted && draws <= kMaxDraws);

@@ -170,7 +170,7 @@ TEST(StatisLambda, StatusAndDegenerateMargins) {
   EXPECT_EQ(b, 0.0);
   EXPECT_EQ(Lambda(Table({{3, 1, 4}, {1, 3, 4}, {4, 5, 8}}), a, b), -1);
   EXPECT_EQ(Lambda(Table({{3, 1, 4}, {1, 3, 4}, {4, 4, 99}}), a, b), 0);  // total not checked
-  EXPECT_EQ(Lambda(Table({{3, 1}, {1, 3, 4}}), a, b), -1);              // ragged
+  EXPECT_EQ(Lambda(Table({{3, 1}, {1, 3, 4}}), a, b), -1);                // ragged
   EXPECT_EQ(Lambda(Table({{3}}), a, b), -1);
   // Everything in one column: nothing to predict in that direction (8 - 8
   // over 8 - 8); the other direction is (5 + 0 - 5) / (8 - 5).
@@ -194,7 +194,8 @@ TEST(StatisGini, Coefficient) {
   EXPECT_NEAR(GiniCoeff(TDoubleArray{0, 0, 0, 1}), 0.75, 1e-15);
   EXPECT_EQ(GiniCoeff(TDoubleArray{}), 0.0);
   EXPECT_EQ(GiniCoeff(TDoubleArray{0, 0, 0}), 0.0);
-  EXPECT_NEAR(GiniCoeff(TDoubleArray(std::begin(ref::kGiniData), std::end(ref::kGiniData))), ref::kGini, 1e-15);
+  EXPECT_NEAR(GiniCoeff(TDoubleArray(std::begin(ref::kGiniData), std::end(ref::kGiniData))), ref::kGini,
+              1e-15);
   EXPECT_THROW(GiniCoeff(TDoubleArray{-1, 1}), rtl::EZeroDivide);
 }
 
@@ -269,9 +270,10 @@ TEST(StatisEstimation, PercentileOfArray) {
     double value;
   };
   const Case cases[] = {
-      {50, 0, 4, 0, 3},   {100, 0, 4, 0, 5}, {0, 0, 4, 0, 1},   {30, 0, 4, 0, 3},  // Round(1.5) = 2: the third smallest
-      {50, 1, 2, 0, 4},   {25, 1, 2, 0, 1},  {50, 3, 1, -3, 0}, {101, 0, 4, -2, 0},
-      {50, 0, 5, -1, 0},  {50, -1, 2, -1, 0}, {-1, 3, 1, -2, 0}, {50, 5, 1, -3, 0},
+      {50, 0, 4, 0, 3},   {100, 0, 4, 0, 5}, {0, 0, 4, 0, 1},   {30, 0, 4, 0, 3},  // Round(1.5) = 2: the
+                                                                                   // third smallest
+      {50, 1, 2, 0, 4},   {25, 1, 2, 0, 1},  {50, 3, 1, -3, 0}, {101, 0, 4, -2, 0}, {50, 0, 5, -1, 0},
+      {50, -1, 2, -1, 0}, {-1, 3, 1, -2, 0}, {50, 5, 1, -3, 0},
   };
   for (const Case& c : cases) {
     double v = 99.0;
@@ -288,7 +290,8 @@ TEST(StatisEstimation, PercentileOfArray) {
 TEST(StatisDensity, AdaptiveKernelEstimate) {
   auto data = std::make_unique<TVector>(nullptr);
   data->Resize(static_cast<int32_t>(std::size(ref::kDensData)));
-  for (size_t i = 0; i < std::size(ref::kDensData); ++i) data->SetVal(static_cast<int32_t>(i) + 1, ref::kDensData[i]);
+  for (size_t i = 0; i < std::size(ref::kDensData); ++i)
+    data->SetVal(static_cast<int32_t>(i) + 1, ref::kDensData[i]);
   auto density = std::make_unique<TVector>(nullptr);
   std::vector<int32_t> reports;
   int32_t ixMin = -1, ixMax = -1;
@@ -299,8 +302,7 @@ TEST(StatisDensity, AdaptiveKernelEstimate) {
                                         });
   ASSERT_EQ(r, 0);
   ASSERT_EQ(density->NrOfElem(), 17);
-  for (int32_t t = 1; t <= 17; ++t)
-    EXPECT_REL(density->GetVal(t), ref::kDensExpected[t - 1], 1e-12) << t;
+  for (int32_t t = 1; t <= 17; ++t) EXPECT_REL(density->GetVal(t), ref::kDensExpected[t - 1], 1e-12) << t;
   EXPECT_EQ(ixMax, ref::kDensIxMax);
   EXPECT_EQ(ixMin, ref::kDensIxMin);
   for (int32_t i = 1; i < data->NrOfElem(); ++i) EXPECT_LE(data->GetVal(i), data->GetVal(i + 1));
@@ -318,7 +320,8 @@ TEST(StatisDensity, EstimateIntegratesToAboutOne) {
   for (int32_t i = 0; i < 10; ++i) data->SetVal(i + 1, values[i]);
   auto density = std::make_unique<TVector>(nullptr);
   int32_t ixMin = 0, ixMax = 0;
-  ASSERT_EQ(EstimateProbDensity(data.get(), density.get(), -10.0, 12.0, 1.0, 2.0, 2200, ixMin, ixMax, nullptr), 0);
+  ASSERT_EQ(
+      EstimateProbDensity(data.get(), density.get(), -10.0, 12.0, 1.0, 2.0, 2200, ixMin, ixMax, nullptr), 0);
   double sum = 0.0;
   for (int32_t t = 1; t <= 2201; ++t) sum += density->GetVal(t) * 0.01;
   EXPECT_NEAR(sum, 1.0, 1e-6);

@@ -158,7 +158,7 @@ TEST_F(RandGenTest, DrawsFollowTheTable) {
     sum += x;
     if (x >= 4.0) ++inLast;
   }
-  EXPECT_NEAR(sum / n, (8.0 + 13.0 / 6.0) / 4.5, 0.05);        // about 5 standard errors
+  EXPECT_NEAR(sum / n, (8.0 + 13.0 / 6.0) / 4.5, 0.05);            // about 5 standard errors
   EXPECT_NEAR(static_cast<double>(inLast) / n, 0.5 / 4.5, 0.012);  // mass of the ramp
 }
 
@@ -220,13 +220,13 @@ TEST_F(RandGenTest, PresetShapes) {
   EXPECT_NEAR(gen_->GetProbability(6) / (1.0 / std::numbers::pi), 1.0, 1e-9);
   EXPECT_NEAR(gen_->GetProbability(8) / (1.0 / (5.0 * std::numbers::pi)), 1.0, 1e-9);
 
-  gen_->Chi2Distri(2);  // exp(-x/2) / 2 from 0 on
+  gen_->Chi2Distri(2);                      // exp(-x/2) / 2 from 0 on
   EXPECT_EQ(gen_->GetProbability(5), 0.0);  // x = -1
   EXPECT_NEAR(gen_->GetProbability(8) / (std::exp(-1.0) / 2.0), 1.0, 1e-9);
   gen_->Chi2Distri(4);  // x exp(-x/2) / 4
   EXPECT_NEAR(gen_->GetProbability(10) / (4.0 * std::exp(-2.0) / 4.0), 1.0, 1e-9);
 
-  gen_->FDistri(2, 2);  // 1 / (1 + x)^2 for x > 0
+  gen_->FDistri(2, 2);                      // 1 / (1 + x)^2 for x > 0
   EXPECT_EQ(gen_->GetProbability(6), 0.0);  // x = 0
   EXPECT_NEAR(gen_->GetProbability(7) / (0.25), 1.0, 1e-9);
   EXPECT_NEAR(gen_->GetProbability(9) / (1.0 / 16.0), 1.0, 1e-9);

@@ -167,13 +167,16 @@ TEST(StatisDeanDixon, ConstantDataAndSizeLimits) {
   EXPECT_EQ(DeanDixonTest(TDoubleArray{4, 4, 4}, Dot050, Q), -1);
   EXPECT_EQ(Q, 0.0);
   Q = 1.0;
-  EXPECT_EQ(MessageOf<EOrvoStatisError>([&] { DeanDixonTest(TDoubleArray{1, 2}, Dot050, Q); }),
+  EXPECT_EQ(MessageOf<EOrvoStatisError>([&] {
+              DeanDixonTest(TDoubleArray{1, 2}, Dot050, Q);
+            }),
             "DeanDixonTest: number of data points is too low");
   EXPECT_EQ(Q, 0.0);
   EXPECT_EQ(MessageOf<EOrvoStatisError>([&] { DeanDixonTest(TDoubleArray(101, 1.0), Dot050, Q); }),
             "DeanDixonTest: number of data points is too high");
-  EXPECT_EQ(MessageOf<EOrvoStatisError>([&] { DeanDixonTest(static_cast<const TVector*>(nullptr), Dot050, Q); }),
-            "DeanDixonTest: number of data points is too low");
+  EXPECT_EQ(
+      MessageOf<EOrvoStatisError>([&] { DeanDixonTest(static_cast<const TVector*>(nullptr), Dot050, Q); }),
+      "DeanDixonTest: number of data points is too low");
   TDoubleArray hundred(100);
   for (size_t i = 0; i < hundred.size(); ++i) hundred[i] = static_cast<double>(i);
   hundred[99] = 1000.0;
@@ -398,8 +401,8 @@ TEST(StatisDurbinWatson, QuotedTableEntries) {
     int32_t n, k;
     double dL, dU;
   };
-  const Case cases[] = {{6, 1, 0.610, 1.400},  {10, 1, 0.879, 1.320}, {10, 2, 0.697, 1.641},
-                        {10, 3, 0.525, 2.016}, {10, 4, 0.376, 2.414}, {10, 5, 0.243, 2.822},
+  const Case cases[] = {{6, 1, 0.610, 1.400},   {10, 1, 0.879, 1.320},  {10, 2, 0.697, 1.641},
+                        {10, 3, 0.525, 2.016},  {10, 4, 0.376, 2.414},  {10, 5, 0.243, 2.822},
                         {100, 1, 1.654, 1.694}, {100, 20, 1.229, 2.164}};
   for (const Case& c : cases) {
     double dL = 0.0, dU = 0.0;
