@@ -31,6 +31,17 @@ long double Frac(long double x);
 // closed, so guards nest: an inner routine's own faults (reported or raised
 // by it) never reach an outer guard, and the outer guard's pending faults
 // survive the inner one.
+// Passes a value through a volatile object. The optimiser treats
+// floating-point operations as free of side effects and may move them past a
+// flag test; reading a guarded computation's inputs through FPBarrier after the
+// guard is opened, and its result before Check(), keeps the work inside the
+// guarded stretch.
+template <class T>
+inline T FPBarrier(T value) noexcept {
+  volatile T held = value;
+  return held;
+}
+
 class TFPGuard {
  public:
   TFPGuard() noexcept {
@@ -42,6 +53,13 @@ class TFPGuard {
   TFPGuard& operator=(const TFPGuard&) = delete;
   // Raises for the flags set since the guard was opened (or last checked).
   void Check() const;
+  // Check() after value has really been computed; returns value.
+  template <class T>
+  T Checked(T value) const {
+    const T held = FPBarrier(value);
+    Check();
+    return held;
+  }
   // Tells, without raising or clearing, whether a division by zero, an
   // overflow or an invalid operation happened since the guard was opened.
   // For routines that report such faults by a status instead.

@@ -46,9 +46,7 @@ void RejectNaN(const rtl::TFPGuard& guard, std::initializer_list<double> args) {
 // Rounds to double inside the guard, so that an overflow of the conversion
 // is reported like any other fault, then checks.
 double Finish(const rtl::TFPGuard& guard, Ext value) {
-  const auto result = static_cast<double>(value);
-  guard.Check();
-  return result;
+  return guard.Checked(static_cast<double>(value));
 }
 
 // ---- gamma function ----

@@ -415,6 +415,12 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   bool Histogram(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double FirstBin,
                  double LastBin, double BinWidth, TIntArray& Histo, int32_t& Underflow,
                  int32_t& Overflow, int32_t& MaxCnt) const;
+  // The same into an integer vector: on success Histo gets one element per
+  // bin and the counts (CopyFrom); otherwise it keeps its contents.
+  // Implemented with TIntVector (Orvo_intvector.cpp).
+  bool Histogram(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double FirstBin,
+                 double LastBin, double BinWidth, TIntVector* Histo, int32_t& Underflow,
+                 int32_t& Overflow, int32_t& MaxCnt) const;
   // The number of cells with Low <= value <= High.
   int32_t CountValues(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, double Low,
                       double High) const;
@@ -1024,7 +1030,8 @@ using TOnReadMat4DElementEvent = std::function<void(rtl::TObject* Sender, int32_
 // OnPercentDone; Clone reports through the global hooks (ProcStat,
 // MathFeedBackProc) without testing the abort flag. TMat4D has no sorts:
 // the OnSortExchange it carries with the other containers' events never fires.
-// Implementation: Orvo_mat4d.cpp (progress helpers in Orvo_mat4d_internal.h).
+// Implementation: Orvo_mat4d.cpp and, for the layer, time-slot and pixel
+// operations, Orvo_mat4d_ops.cpp (progress helpers in Orvo_mat4d_internal.h).
 class TMat4D : public rtl::TComponent, public detail::TContainerEvents<TMat4D> {
   RTL_DECLARE_CLASS(TMat4D)
 
@@ -1155,6 +1162,231 @@ class TMat4D : public rtl::TComponent, public detail::TContainerEvents<TMat4D> {
   std::string CRCofData();
   std::string CRCofData(int32_t Step);
 
+  // ===== layers, time slots, pixels: copies, statistics, reductions, mirrors
+  // Implementation: Orvo_mat4d_ops.cpp. A layer of a time slot is the matrix
+  // of its (column, row) cells; a pixel of a time slot is the column of
+  // values over the layers at one (column, row). Ranges are clamped as above;
+  // array indices count from 0. MinMax, MeanVar, Sum, SquaredSum, CopyFrom
+  // and the four reductions add 1 to ProcStat (and call MathFeedBackProc)
+  // every step-th (column, row) pair of their range, step = Trunc(columns x
+  // rows / 100) + 1; the mirrors every step-th item they list, step =
+  // Trunc(0.005 x NrOfColumns x NrOfRows x NrOfLayers (NrOfTimeSlots for
+  // MirrorTimeSlots)) + 1. None of them tests AbortMathProc; nothing else
+  // here reports progress. Floating-point faults of the data (overflow,
+  // invalid operations) raise rtl::EMathError; the whole-layer operations
+  // raise before they write, the reductions at the pixel that faults.
+
+  // ---- statistics over the clamped ranges (cells visited columns outer,
+  // then rows, layers, time slots inner) ----
+  // Smallest and largest value; NaN cells are passed over (all NaN: Min =
+  // uc_MaxReal, Max = -uc_MaxReal).
+  void MinMax(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+              int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, double& Min, double& Max) const;
+  // Mean and variance (divisor n - 1); Variance 1.0 for fewer than 3 cells, a
+  // negative or NaN variance gives 0.
+  void MeanVar(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+               int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, double& Mean,
+               double& Variance) const;
+  // Double sums of the values (of their squares) in visiting order.
+  double Sum(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+             int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot) const;
+  double SquaredSum(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+                    int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot) const;
+  // Nearest-rank percentile without interpolation: P clamped to 0..100, the
+  // value of 0-based rank Round(n P / 100) (halves to even), capped at n - 1.
+  // First 15 probe cells are drawn with the run-time generator (column, row,
+  // layer, time slot per probe; not reseeded); a probe value met at least 7
+  // times among them (else the smallest probe) is taken as the likely answer
+  // and returned without selection when the rank falls among its copies.
+  // A NaN P raises EInvalidOp.
+  double Percentile(double P, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                    int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot) const;
+  // The same over SampleSize cells drawn with replacement (column, row,
+  // layer, time slot per draw) after reseeding the run-time generator from
+  // the clock; the first form when SampleSize < 1 or the ranges hold no more
+  // than SampleSize cells.
+  double Percentile(double P, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                    int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot,
+                    int32_t SampleSize) const;
+  // As the sampling form, the selection over the sample using the known
+  // value Split; Split plays no part when no sample is drawn.
+  double Percentile(double P, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                    int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot,
+                    int32_t SampleSize, double Split) const;
+
+  // ---- whole layers ----
+  // Adds Arr[c-1][r-1] to cell (c, r) of the layer of the time slot; OnChange.
+  // Status, the last failing check wins, nothing changed unless 0: -1 Arr
+  // not NrOfColumns x NrOfRows (also ragged); -2 Layer outside; -3 TSlot
+  // outside; 0.
+  int32_t AccumulateLayer(int32_t Layer, int32_t TSlot, const TDouble2DArray& Arr);
+  // Every cell of the layer in every time slot := Value; OnChange. A Layer
+  // outside 1..NrOfLayers does nothing.
+  void FillLayer(int32_t Layer, double Value);
+  // Fills the layer of the time slot, columns outer: Mode 0 the constant P1,
+  // 1 P1 + r (P2 - P1) with r from the run-time generator, 2 GRandom x P2 +
+  // P1; OnChange. Status, the last failing check wins: -1 Layer outside, -2
+  // TSlot outside, -3 Mode outside 0..2; 0.
+  int32_t FillLayer(int32_t Layer, int32_t TSlot, int32_t Mode, double P1, double P2);
+  // Multiplies every cell (c, r, l, t) of the ranges by Arr[c-1][r-1]; no
+  // event. A pair (0, 0) is the whole extent, a reversed pair is ordered,
+  // but other bounds must lie inside the matrix. Status, the last failing
+  // check wins: -1 Arr not NrOfColumns x NrOfRows (also ragged); -2, -3,
+  // -4, -5 a column, row, layer, time-slot bound outside; 0.
+  int32_t MultiplyLayersByArray(const TDouble2DArray& Arr, int32_t LoCol, int32_t HiCol,
+                                int32_t LoRow, int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
+                                int32_t LoTSlot, int32_t HiTSlot);
+
+  // ---- copies between 4-D matrices ----
+  // Source's block (each pair clamped to Source and ordered, (0, 0) all of
+  // it) to (c - SrcLoCol + DestCol, r - SrcLoRow + DestRow, l - SrcLoLayer +
+  // DestLayer, t - SrcLoTSlot + DestTSlot) through SetVal (OnChange per
+  // written cell, cells outside dropped), then OnChange once more. The block
+  // is read before the first write, so Source may be this matrix. A nil
+  // Source does nothing.
+  void CopyFrom(const TMat4D* Source, int32_t SrcLoCol, int32_t SrcHiCol, int32_t SrcLoRow,
+                int32_t SrcHiRow, int32_t SrcLoLayer, int32_t SrcHiLayer, int32_t SrcLoTSlot,
+                int32_t SrcHiTSlot, int32_t DestCol, int32_t DestRow, int32_t DestLayer,
+                int32_t DestTSlot);
+
+  // ---- copies out of one time slot, layer or pixel (this matrix fires
+  // nothing; the block is read before the target changes) ----
+  // Arr := [columns][rows][layers] of the clamped block of time slot TSlot,
+  // Arr[c - LoCol][r - LoRow][l - LoLayer] = cell (c, r, l, TSlot); 0. -1 (Arr
+  // unchanged) for a TSlot outside.
+  int32_t CopyTimeSlotToArray(TDouble3DArray& Arr, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                              int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
+                              int32_t TSlot) const;
+  // M resized to the clamped block and filled through its SetVal, cell (c,
+  // r, l, TSlot) to (c - LoCol + 1, r - LoRow + 1, l - LoLayer + 1). A TSlot
+  // outside raises EOrvoMatrixError "specified time slot beyond data range".
+  // A nil M does nothing.
+  void CopyTimeSlotToMat3D(TMat3D* M, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                           int32_t LoLayer, int32_t HiLayer, int32_t TSlot) const;
+  // Mat resized to the clamped block and filled through its SetVal, cell (c,
+  // r, Layer, TSlot) to (c - LoCol + 1, r - LoRow + 1). Raises "specified
+  // layer beyond data range", then "specified time slot beyond data range".
+  // A nil Mat does nothing.
+  void CopyLayerToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                         int32_t Layer, int32_t TSlot) const;
+  // Arr := [columns][rows] of the clamped block, Arr[c - LoCol][r - LoRow] =
+  // cell (c, r, Layer, TSlot); 0. Status, the last failing check wins, Arr
+  // unchanged: -1 Layer outside, -2 TSlot outside.
+  int32_t CopyLayerToArray(TDouble2DArray& Arr, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                           int32_t HiRow, int32_t Layer, int32_t TSlot) const;
+  // Arr (nil Vec: -1) := the NrOfLayers values of pixel (Col, Row) of TSlot,
+  // element l (index l - 1) holding layer l. Status, the last failing check
+  // wins, target unchanged: -1 Col outside, -2 Row outside, -3 TSlot
+  // outside; 0. The vector is resized, then written through SetVal.
+  int32_t CopyPixelTo1DArray(TDoubleArray& Arr, int32_t Col, int32_t Row, int32_t TSlot) const;
+  int32_t CopyPixelToVector(TVector* Vec, int32_t Col, int32_t Row, int32_t TSlot) const;
+
+  // ---- copies into one layer, time slot or pixel ----
+  // Arr[i][j] to SetVal(DestCol + i, DestRow + j, Layer, TSlot) (OnChange per
+  // written cell, cells outside dropped); 0. Status, nothing written: -1
+  // Layer outside, -2 TSlot outside (the last failing check wins) or Arr
+  // ragged.
+  int32_t CopyArrayToLayer(const TDouble2DArray& Arr, int32_t DestCol, int32_t DestRow,
+                           int32_t Layer, int32_t TSlot);
+  // Mat's cells (c, r) of the pairs, clamped and ordered against THIS
+  // matrix's column and row counts (0.0 outside Mat), to (c - MatLoCol +
+  // DestCol, r - MatLoRow + DestRow, Layer, TSlot) where that lies inside;
+  // no event. Raises "specified layer beyond data range", then "specified
+  // time slot beyond data range". A nil Mat does nothing.
+  void CopyMatrixToLayer(const TMatrix* Mat, int32_t MatLoCol, int32_t MatHiCol, int32_t MatLoRow,
+                         int32_t MatHiRow, int32_t Layer, int32_t TSlot, int32_t DestCol,
+                         int32_t DestRow);
+  // M's cells (c, r, l) of the ranges, clamped and ordered against M, to
+  // (c - LoCol + DestCol, r - LoRow + DestRow, l - LoLayer + DestLayer,
+  // TSlot) where that lies inside; no event. A TSlot outside raises
+  // "specified time slot beyond data range". A nil M does nothing.
+  void CopyMat3DToTimeSlot(const TMat3D* M, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                           int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t TSlot,
+                           int32_t DestCol, int32_t DestRow, int32_t DestLayer);
+  // Arr[i][j][k] of the three index pairs ((0, 0) the whole extent of that
+  // dimension; a reversed pair copies nothing) to (i - ArrLo1 + DestCol,
+  // j - ArrLo2 + DestRow, k - ArrLo3 + DestLayer, TSlot) where inside; no
+  // event. Status, the last failing check wins, nothing written: -1, -2, -3
+  // a bound of pair 1, 2, 3 outside its dimension (-2 also for a ragged
+  // Arr); -4 TSlot, -5 DestCol, -6 DestRow, -7 DestLayer outside; 0.
+  int32_t CopyArrayToTimeSlot(const TDouble3DArray& Arr, int32_t ArrLo1, int32_t ArrHi1,
+                              int32_t ArrLo2, int32_t ArrHi2, int32_t ArrLo3, int32_t ArrHi3,
+                              int32_t TSlot, int32_t DestCol, int32_t DestRow, int32_t DestLayer);
+  // Element k (vector element k, array index k - 1) to layer FirstLayer + k -
+  // 1 of pixel (Col, Row) of TSlot, as far as the layers go; no event.
+  // Status, the last failing check wins, nothing written: -1 Col outside
+  // (or a nil Vec), -2 Row, -3 FirstLayer, -4 TSlot outside; 0.
+  int32_t CopyVectorToPixel(const TVector* Vec, int32_t Col, int32_t Row, int32_t FirstLayer,
+                            int32_t TSlot);
+  int32_t Copy1DArrayToPixel(const TDoubleArray& Arr, int32_t Col, int32_t Row,
+                             int32_t FirstLayer, int32_t TSlot);
+
+  // ---- reductions of the layers and time slots of each pixel ----
+  // Mat resized to the clamped (columns x rows) and filled with 0, then
+  // Mat's cell (c - LoCol + 1, r - LoRow + 1) := the mean, largest,
+  // smallest or population standard deviation (root of Q/n - (S/n)^2, a
+  // negative difference as 0) of the n values of (c, r) over the layer and
+  // time-slot ranges, through Mat's SetVal. NaN values are passed over by
+  // the maximum and minimum (all NaN: -uc_MaxReal and uc_MaxReal). The last
+  // argument of the long forms has no effect. A nil Mat does nothing.
+  void MeanOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                            int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                            int32_t HiTSlot) const;
+  void MeanOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                            int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                            int32_t HiTSlot, int32_t Unused) const;
+  void MaximumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                               int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                               int32_t HiTSlot) const;
+  void MaximumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                               int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                               int32_t HiTSlot, int32_t Unused) const;
+  void MinimumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                               int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                               int32_t HiTSlot) const;
+  void MinimumOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                               int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                               int32_t HiTSlot, int32_t Unused) const;
+  void StdDevOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                              int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                              int32_t HiTSlot) const;
+  void StdDevOfLayersToMatrix(TMatrix* Mat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+                              int32_t HiRow, int32_t LoLayer, int32_t HiLayer, int32_t LoTSlot,
+                              int32_t HiTSlot, int32_t Unused) const;
+
+  // ---- mirrors: reverse the order of one dimension in place; OnChange
+  // (also when there was nothing to exchange) ----
+  // Progress per (exchanged pair, row, layer).
+  void MirrorColumns();
+  // Per (pair, column, layer).
+  void MirrorRows();
+  // Per (pair, column, row).
+  void MirrorLayers();
+  // Per (pair, column, row).
+  void MirrorTimeSlots();
+
+ private:
+  // The reductions: reduce(values of one pixel over the ranges) for each
+  // (column, row) of the ranges, as described there.
+  enum class TLayerReduction : uint8_t { Mean, Maximum, Minimum, StdDev };
+  void ReduceLayersToMatrix(TLayerReduction How, TMatrix* Mat, int32_t LoCol, int32_t HiCol,
+                            int32_t LoRow, int32_t HiRow, int32_t LoLayer, int32_t HiLayer,
+                            int32_t LoTSlot, int32_t HiTSlot) const;
+  // Calls visit(value) for every cell of the clamped ranges, columns outer,
+  // time slots inner; with Report one progress step through the global hooks
+  // per (column, row) pair, before its cells.
+  template <class Visit>
+  void ForRange(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
+                int32_t HiLayer, int32_t LoTSlot, int32_t HiTSlot, bool Report,
+                Visit&& visit) const;
+  // Exchanges the cells (a, b) and (partner of a, b) of one dimension for
+  // every pair of it and every index of the other three; the progress step
+  // after each (pair, first outer index, second outer index).
+  template <class Cell>
+  void MirrorDimension(int32_t N, int32_t Outer1, int32_t Outer2, int32_t Inner, int64_t Items,
+                       Cell&& cell);
+  // ===== end of layers, time slots, pixels
+
  private:
   size_t CellIndex(int32_t ix, int32_t iy, int32_t il, int32_t it) const noexcept {
     return ((static_cast<size_t>(it - 1) * static_cast<size_t>(FNrOfLayers) +
@@ -1244,6 +1476,27 @@ class TMat4D : public rtl::TComponent, public detail::TContainerEvents<TMat4D> {
   void SetResizeAtFirstCell(bool Value) noexcept { FResizeAtFirstCell = Value; }
   // ---- end of matrix file and cell records ----
 };
+
+// ---- free copies between arrays and matrices (Orvo_mat4d_ops.cpp) ----
+// Array indices count from 0, matrix positions from 1. An array index that
+// the range reaches outside Arr (ragged arrays included) raises
+// EOrvoMatrixError "<routine>: array index beyond data range" before
+// anything changes; a reversed range leaves the target unchanged.
+
+// Mat resized to (Hi1 - Lo1 + 1) x (Hi2 - Lo2 + 1), then Mat's SetVal(i -
+// Lo1 + 1, j - Lo2 + 1) := Arr[i][j][Ix3]. A nil Mat does nothing.
+void CopyArr3DLayerToMatrix(const TDouble3DArray& Arr, TMatrix* Mat, int32_t Lo1, int32_t Hi1,
+                            int32_t Lo2, int32_t Hi2, int32_t Ix3);
+// Arr := (HiCol - LoCol + 1) x (HiRow - LoRow + 1) with Arr[c - LoCol][r -
+// LoRow] = Mat's GetVal(c, r) (0.0 outside Mat). A nil Mat does nothing; a
+// block too large for memory raises "CopyMatrixToArray: not enough memory on
+// heap" with Arr unchanged.
+void CopyMatrixToArray(const TMatrix* Mat, TDouble2DArray& Arr, int32_t LoCol, int32_t HiCol,
+                       int32_t LoRow, int32_t HiRow);
+// Dest := (Hi1 - Lo1 + 1) x (Hi2 - Lo2 + 1) with Dest[i - Lo1][j - Lo2] =
+// Arr[i][j][Ix3].
+void CopyArr3DLayerToArr2D(const TDouble3DArray& Arr, TDouble2DArray& Dest, int32_t Lo1,
+                           int32_t Hi1, int32_t Lo2, int32_t Hi2, int32_t Ix3);
 
 // ===================================================================== end of TMat4D
 
