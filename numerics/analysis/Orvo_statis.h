@@ -6,6 +6,7 @@
 //   outliers, normality and goodness of fit:           Orvo_statis_tests.cpp
 //   association, agreement and estimation:             Orvo_statis_assoc.cpp
 //   TRandGen, random numbers of a tabulated distribution: Orvo_statis_randgen.cpp
+//   classifier evaluation, TCFEvaluator:               Orvo_statis_cfeval.cpp
 //
 // Conventions of the module: routines compute in 80-bit extended precision
 // and return doubles. A NaN argument raises rtl::EInvalidOp; other
