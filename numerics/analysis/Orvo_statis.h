@@ -6,6 +6,7 @@
 //   outliers, normality and goodness of fit:           Orvo_statis_tests.cpp
 //   association, agreement and estimation:             Orvo_statis_assoc.cpp
 //   TRandGen, random numbers of a tabulated distribution: Orvo_statis_randgen.cpp
+//   classifier evaluation, TCFEvaluator:               Orvo_statis_cfeval.cpp
 //
 // Conventions of the module: routines compute in 80-bit extended precision
 // and return doubles. A NaN argument raises rtl::EInvalidOp; other
@@ -375,6 +376,175 @@ class TRandGen : public rtl::TComponent {
   double FHighBorder = 0.0;
   int32_t FResolution = 500;
   TDoubleArray FProb;
+};
+
+}  // namespace orvo
+
+// =====================================================================
+// Classifier evaluation (Orvo_statis_cfeval.cpp)
+// =====================================================================
+// Nothing in this section raises for bad data: the operations return status
+// codes and the measures code values, as listed with each.
+
+namespace orvo {
+
+class TMatrix;
+class TIntMatrix;
+
+// ---- measures from the four counts of a two-class confusion matrix ----
+// Counts in the order true positives, false positives, true negatives, false
+// negatives; sums of counts are formed in 32-bit (wrapping) arithmetic.
+
+// (TP + TN) / (TP + FP + TN + FN); 0 when the denominator is 0 or less.
+double CFAccuracy(int32_t TP, int32_t FP, int32_t TN, int32_t FN);
+// 2 TP / (2 TP + FP + FN) (TN is not used); 0 when the denominator is 0 or less.
+double CFF1Score(int32_t TP, int32_t FP, int32_t TN, int32_t FN);
+// (TP TN - FP FN) / sqrt((TP + FP)(TP + FN)(FP + TN)(FN + TN)), the numerator's
+// products in 64 bits, the product under the root in floating point; 0 when
+// the root is not greater than 0.
+double CFMatthewsCorr(int32_t TP, int32_t FP, int32_t TN, int32_t FN);
+// TP / (TP + FN) + TN / (FP + TN) - 1, each quotient 0 when its denominator
+// is 0 or less (so four zero counts give -1).
+double CFInformedness(int32_t TP, int32_t FP, int32_t TN, int32_t FN);
+
+// The four counts of class ClassIx of a multi-class confusion matrix: TP the
+// diagonal cell, FP the rest of the class's column, FN the rest of its row,
+// TN all remaining cells (sums wrap in 32 bits).
+// TIntMatrix form: cells (column, row) from 1, ClassIx in 1..NrOfColumns.
+// Status -1 a nil or non-square matrix, -2 ClassIx outside (wins); the
+// outputs are written only for 0.
+int32_t ExtractClassifPerformance(const TIntMatrix* CMat, int32_t ClassIx, int32_t& TP, int32_t& FP,
+                                  int32_t& TN, int32_t& FN);
+// Array form: cells [column][row] from 0, the row count taken from the first
+// column, ClassIx in 0..columns - 1. Status -3 when there is exactly one row
+// more than columns (the outputs are computed, the column sums and the total
+// including the extra row), -1 for any other non-square or a ragged array,
+// -2 ClassIx outside (wins; an empty array has no class); the outputs are
+// written for 0 and -3.
+int32_t ExtractClassifPerformance(const TInt2DArray& CMat, int32_t ClassIx, int32_t& TP, int32_t& FP,
+                                  int32_t& TN, int32_t& FN);
+
+// ---- TCFEvaluator ----
+
+// Judges a two-class classifier from n pairs (true value, estimate): the
+// confusion matrix at a threshold, the measures derived from it, the ROC
+// curve with its area and Kolmogorov-Smirnov index, and the thresholds that
+// maximise the Matthews correlation, the accuracy and the informedness.
+//
+// The positive class is the higher of the two class values: an object is
+// positive when its true value exceeds the midpoint of the two, and predicted
+// positive when its estimate minus the threshold is 0 or more. Objects are
+// addressed from 1; sorting moves both members of a pair together.
+//
+// Every measure answers from the counts of the last CalcConfusionMatrix; it
+// gives its first code value while the pairs are not sorted (after any change
+// of the estimates) and its second while the true values are not dichotomous
+// (the second wins).
+class TCFEvaluator : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TCFEvaluator)
+
+ public:
+  // One pair (0, 0); not sorted, not dichotomous; counts, threshold and
+  // class values 0.
+  explicit TCFEvaluator(rtl::TComponent* AOwner);
+  ~TCFEvaluator() override;
+
+  // ---- data ----
+  // The true value of object Ix; 0 outside 1..length.
+  double GetTrueData(int32_t Ix) const noexcept;
+  // Ignored outside 1..length; otherwise stores the value and sets the
+  // dichotomy flag and class values by IsDichotomous over all true values.
+  void SetTrueData(int32_t Ix, double Value);
+  // The estimate of object Ix; 0 outside 1..length.
+  double GetEstimData(int32_t Ix) const noexcept;
+  // Ignored outside 1..length; otherwise stores the value and marks the
+  // pairs unsorted.
+  void SetEstimData(int32_t Ix, double Value);
+  // The number of objects; -1 while the two arrays differ in length.
+  int32_t GetNData() const noexcept;
+  // n > 0: both arrays get length n (kept elements keep their values, new
+  // ones are 0); otherwise nothing. Neither flag changes. An allocation
+  // failure raises EOrvoStatisError "not enough memory on heap" with both
+  // arrays unchanged.
+  void SetNData(int32_t n);
+  // The true values become column Col of Mat (rows 1..NrOfRows) and the
+  // pairs are marked unsorted. Status -1 for a nil Mat or Col outside
+  // 1..NrOfColumns (nothing changes), -2 when the column is not dichotomous,
+  // else 0.
+  int32_t CopyTrueFromMatrix(int32_t Col, const TMatrix* Mat);
+  // The estimates become column Col of Mat; the pairs are marked unsorted.
+  // Status -1 for a nil Mat or Col outside 1..NrOfColumns, else 0.
+  int32_t CopyEstFromMatrix(int32_t Col, const TMatrix* Mat);
+  // IsDichotomous over the current true values (lower value first); stores nothing.
+  bool GetActualDichoValues(double& FirstValue, double& SecondValue) const;
+
+  // ---- sorting and counting ----
+  // Orders the pairs by descending estimate (comb sort; nothing when they are
+  // sorted already). -1, nothing done, when the arrays differ in length; else 0.
+  int32_t SortEstimated();
+  // Counts the confusion matrix at Threshold (sorting first when needed).
+  // Status -1 arrays of different length, -2 true values not dichotomous
+  // (nothing changed), else 0.
+  int32_t CalcConfusionMatrix(double Threshold);
+  // The counts (low 32 bits) and threshold of the last confusion matrix.
+  // Status -1 while not sorted, -2 while not dichotomous (wins); the outputs
+  // are written only for 0.
+  int32_t GetConfMatValues(int32_t& TruePos, int32_t& FalsePos, int32_t& TrueNeg, int32_t& FalseNeg,
+                           double& Threshold) const;
+
+  // ---- ROC curve and threshold search ----
+  // Sorts when needed, then: status -1 not dichotomous, -3 arrays of
+  // different length (wins), nothing changed. Otherwise ROC becomes 3 columns
+  // (false-positive rate, true-positive rate, threshold) with one row per run
+  // of equal estimates, highest first, and a closing row (1, 1, lowest
+  // estimate); status -2 (ROC zero-filled to n + 1 rows, the other outputs
+  // unchanged) when one class has no members. KSIx is the row of the largest
+  // separation of the two rates, AUC the area under the curve. The scan over
+  // about 110 thresholds from below the smallest to above the largest
+  // estimate gives each criterion's best threshold: the mean of the
+  // thresholds of the plateau on which it last reached its maximum (all
+  // three unchanged when every estimate is equal). Status 0; the counts are
+  // then those of the last threshold scanned.
+  int32_t OptimizeThresholds(TDouble2DArray& ROC, int32_t& KSIx, double& AUC, double& BestThrMCC,
+                             double& BestThrAcc, double& BestThrInf);
+
+  // ---- measures (codes: not sorted / not dichotomous) ----
+  double TpRate() const;       // TP / (TP + FN)                 -1 / -2
+  double Precision() const;    // TP / (TP + FP)                 -1 / -2
+  double NegPredVal() const;   // TN / (TN + FN)                 -1 / -2
+  double ThreatScore() const;  // TP / (TP + FN + FP)            -1 / -2
+  double F1Score() const;      // 2 TP / (2 TP + FN + FP)        -1 / -2
+  double TnRate() const;       // TN / (TN + FP)                 -1 / -2
+  double FnRate() const;       // FN / (TP + FN)                 -1 / -2
+  double FpRate() const;       // FP / (TN + FP)                 -1 / -2
+  double Accuracy() const;     // (TP + TN) / all                -1 / -2
+  // TP / (TP + FN) + TN / (TN + FP) - 1                          -2 / -3
+  double Informedness() const;
+  // (TP TN - FP FN) / sqrt((TP + FP)(TP + FN)(TN + FP)(TN + FN)) -3 / -2
+  double MatthewsCorr() const;
+  // Symmetric uncertainty 2 (He + Ht - Hj) / (He + Ht + 1e-15) of the
+  // estimated, true and joint class entropies (natural logarithms)  -1 / -2
+  double UncertCoeff() const;
+
+ private:
+  // The code a measure gives instead of its value, or 0 when it may compute.
+  double MeasureCode(double NotSorted, double NotDichotomous) const noexcept;
+  // Sets the dichotomy flag and class values from the true values.
+  void UpdateDichotomy();
+  // True when pair i counts as positive (true value above the midpoint).
+  bool IsPositive(double TrueValue) const noexcept;
+
+  TDoubleArray FTrueVals{0.0};
+  TDoubleArray FEstimates{0.0};
+  bool FSorted = false;
+  int64_t FTP = 0;
+  int64_t FFP = 0;
+  int64_t FTN = 0;
+  int64_t FFN = 0;
+  double FThreshold = 0.0;
+  bool FDichotomous = false;
+  double FClassLow = 0.0;
+  double FClassHigh = 0.0;
 };
 
 }  // namespace orvo
