@@ -92,8 +92,7 @@ double TMatrix::Sum(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) 
   rtl::TFPGuard guard;
   double s = 0.0;
   VisitBlock(LoCol, LoRow, HiCol, HiRow, [&](int32_t, int32_t, double x) { s += x; });
-  guard.Check();
-  return s;
+  return guard.Checked(s);
 }
 
 double TMatrix::GeometricMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const {
@@ -142,6 +141,8 @@ void TMatrix::SkewKurtIntern(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_
       kurt = s4 / nd / (sd * sd * sd * sd) - 3.0;
     }
   }
+  skew = rtl::FPBarrier(skew);
+  kurt = rtl::FPBarrier(kurt);
   guard.Check();
   Skew = skew;
   Kurt = kurt;
@@ -398,9 +399,7 @@ double TMatrix::Correlate(const TMatrix* B) const {
     syy += y * y;
     sxy += x * y;
   }
-  const double r = detail::PearsonOfSums(n, sx, sy, sxx, syy, sxy);
-  guard.Check();
-  return r;
+  return guard.Checked(detail::PearsonOfSums(n, sx, sy, sxx, syy, sxy));
 }
 
 int32_t TMatrix::EdgeVector(TOrientation Orientation, TEdgeOp Op, const TIntArray& Indices,
@@ -538,8 +537,7 @@ double TMatrix::DistanceOfObjects(TDistMode Mode, int32_t Obj1, int32_t Obj2) co
     default:
       break;
   }
-  guard.Check();
-  return d;
+  return guard.Checked(d);
 }
 
 int32_t TMatrix::CalcDistMat(TDistMode Mode, TMatrix* DistMat) const {

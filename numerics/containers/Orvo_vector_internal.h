@@ -234,6 +234,8 @@ void SkewKurtOf(const std::vector<T>& data, int32_t lo, int32_t hi, double& Skew
     skew = static_cast<double>(s3 / n / (sd * sd * sd));
     kurt = static_cast<double>(s4 / n / (sd * sd * sd * sd) - 3.0L);
   }
+  skew = rtl::FPBarrier(skew);
+  kurt = rtl::FPBarrier(kurt);
   guard.Check();
   Skew = skew;
   Kurt = kurt;
