@@ -81,8 +81,8 @@ void TIntMatrix::RequireDense(const TIntMatrix& Operand) const {
 
 // ---------------------------------------------------------------- counting, masks, means
 
-int32_t TIntMatrix::CountValues(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
-                                int32_t LowLim, int32_t HighLim) const {
+int32_t TIntMatrix::CountValues(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LowLim,
+                                int32_t HighLim) const {
   RequireDense();
   return detail::CountCellsInRange(*this, LoCol, HiCol, LoRow, HiRow, LowLim, HighLim);
 }
@@ -165,8 +165,8 @@ int32_t TIntMatrix::CopyToArray(TDouble2DArray& Arr, int32_t LoCol, int32_t LoRo
   return detail::CopyBlockToArray(*this, Arr, LoCol, LoRow, HiCol, HiRow, DestCol, DestRow, AsDouble);
 }
 
-int32_t TIntMatrix::CopyToArray(TInt2DArray& Arr, int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                                int32_t HiRow, int32_t DestCol, int32_t DestRow) const {
+int32_t TIntMatrix::CopyToArray(TInt2DArray& Arr, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                                int32_t DestCol, int32_t DestRow) const {
   RequireDense();
   return detail::CopyBlockToArray(*this, Arr, LoCol, LoRow, HiCol, HiRow, DestCol, DestRow, Same);
 }
@@ -198,13 +198,13 @@ int32_t TIntMatrix::CopyFromArray(const TIntArray& Arr, int32_t Lo, int32_t Hi, 
   return detail::CopyFrom1DArrayInto(*this, Arr, Lo, Hi, DestCol, DestRow, ColumnWise, Same);
 }
 
-int32_t TIntMatrix::CopyFromArray(const TDouble2DArray& Arr, int32_t LoCol, int32_t LoRow,
-                                  int32_t HiCol, int32_t HiRow, int32_t DestCol, int32_t DestRow) {
+int32_t TIntMatrix::CopyFromArray(const TDouble2DArray& Arr, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                                  int32_t HiRow, int32_t DestCol, int32_t DestRow) {
   return detail::CopyFrom2DArrayInto(*this, Arr, LoCol, LoRow, HiCol, HiRow, DestCol, DestRow, RoundLow32);
 }
 
-int32_t TIntMatrix::CopyFromArray(const TInt2DArray& Arr, int32_t LoCol, int32_t LoRow,
-                                  int32_t HiCol, int32_t HiRow, int32_t DestCol, int32_t DestRow) {
+int32_t TIntMatrix::CopyFromArray(const TInt2DArray& Arr, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                                  int32_t HiRow, int32_t DestCol, int32_t DestRow) {
   return detail::CopyFrom2DArrayInto(*this, Arr, LoCol, LoRow, HiCol, HiRow, DestCol, DestRow, Same);
 }
 
@@ -240,8 +240,8 @@ int32_t TIntMatrix::FindInSortedColumn(int32_t Col, bool Ascending, int32_t Valu
   });
 }
 
-void TIntMatrix::Find(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t Value,
-                      int32_t& Col, int32_t& Row) const {
+void TIntMatrix::Find(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t Value, int32_t& Col,
+                      int32_t& Row) const {
   Col = 0;
   Row = 0;
   if (FSparse) return;
@@ -317,8 +317,8 @@ double TIntMatrix::HarmonicMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int
       });
 }
 
-void TIntMatrix::SkewKurtIntern(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                                double& Skew, double& Kurt, int32_t& N) const {
+void TIntMatrix::SkewKurtIntern(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                                double& Kurt, int32_t& N) const {
   MakeValidColRange(LoCol, HiCol);
   MakeValidRowRange(LoRow, HiRow);
   detail::SkewKurtOfValues(
@@ -336,8 +336,8 @@ void TIntMatrix::SkewKurt(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t H
   SkewKurtIntern(LoCol, LoRow, HiCol, HiRow, Skew, Kurt, n);
 }
 
-void TIntMatrix::SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                                double& Skew, double& Kurt) const {
+void TIntMatrix::SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                                double& Kurt) const {
   int32_t n = 0;
   double skew = 0.0, kurt = 0.0;
   SkewKurtIntern(LoCol, LoRow, HiCol, HiRow, skew, kurt, n);
@@ -346,8 +346,8 @@ void TIntMatrix::SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int
   Kurt = kurt;
 }
 
-bool TIntMatrix::Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Q1,
-                           double& Q2, double& Q3) const {
+bool TIntMatrix::Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Q1, double& Q2,
+                           double& Q3) const {
   Q1 = Q2 = Q3 = 0.0;
   if (FSparse) return false;
   MakeValidColRange(LoCol, HiCol);
@@ -360,7 +360,8 @@ bool TIntMatrix::Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t 
     w.reserve(static_cast<size_t>(n));
     return w;
   });
-  detail::VisitMatrixBlock(*this, LoCol, LoRow, HiCol, HiRow, [&](int32_t, int32_t, int32_t x) { s.push_back(x); });
+  detail::VisitMatrixBlock(*this, LoCol, LoRow, HiCol, HiRow,
+                           [&](int32_t, int32_t, int32_t x) { s.push_back(x); });
   SortArray(std::span<int32_t>(s), true);
   detail::QuartilesOfSorted(std::span<const int32_t>(s), Q1, Q2, Q3);
   return true;
@@ -413,7 +414,8 @@ void TIntMatrix::MinMax(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiR
     for (const TSparseEntry& e : FEntries)
       if (e.Col >= LoCol && e.Col <= HiCol && e.Row >= LoRow && e.Row <= HiRow) take(e.Value);
   } else {
-    detail::VisitMatrixBlock(*this, LoCol, LoRow, HiCol, HiRow, [&](int32_t, int32_t, int32_t x) { take(x); });
+    detail::VisitMatrixBlock(*this, LoCol, LoRow, HiCol, HiRow,
+                             [&](int32_t, int32_t, int32_t x) { take(x); });
   }
   Min = lo;
   Max = hi;
@@ -529,7 +531,8 @@ bool TIntMatrix::Multiply(const TIntVector* Vec, TIntVector* Res) {
   if (Vec == nullptr || Res == nullptr || FNrOfColumns != Vec->NrOfElem()) return false;
   const std::vector<int32_t> p = ProductBlock(*this, 1, FNrOfRows, [&](int32_t, int32_t r) {
     int32_t s = 0;
-    for (int32_t k = 1; k <= FNrOfColumns; ++k) s = WrapAdd(s, WrapMul(FCells[CellIndex(k, r)], Vec->GetVal(k)));
+    for (int32_t k = 1; k <= FNrOfColumns; ++k)
+      s = WrapAdd(s, WrapMul(FCells[CellIndex(k, r)], Vec->GetVal(k)));
     return s;
   });
   WriteVector(*Res, p);

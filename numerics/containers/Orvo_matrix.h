@@ -606,7 +606,8 @@ static_assert(sizeof(TSparseEntry) == 12);
 //   (within the bounding box, which only Resize narrows). The list's
 //   capacity grows in steps of the increment given to the constructor.
 // SparseToArray and ArrayToSparse convert between the two.
-// Implementation: Orvo_intmatrix.cpp.
+// Implementation: Orvo_intmatrix.cpp (storage), Orvo_intmatrix_ops.cpp
+// (operations).
 //
 // Events: SetVal fires OnChange per write; a dense Resize fires OnResize, then
 // OnChange; a sparse Resize fires nothing. Handlers may call back into the

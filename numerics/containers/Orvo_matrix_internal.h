@@ -132,7 +132,8 @@ void CopyLineTo1DArray(const M& m, std::vector<T>& Dest, bool Row, int32_t Fixed
   for (int64_t i = Lo; i <= Hi; ++i) {
     const int64_t t = DestIx + i - Lo;
     const auto k = static_cast<int32_t>(i);
-    if (t >= 0 && t < n) Dest[static_cast<size_t>(t)] = static_cast<T>(Row ? m.GetVal(k, Fixed) : m.GetVal(Fixed, k));
+    if (t >= 0 && t < n)
+      Dest[static_cast<size_t>(t)] = static_cast<T>(Row ? m.GetVal(k, Fixed) : m.GetVal(Fixed, k));
   }
 }
 
@@ -215,7 +216,8 @@ int32_t CopyFrom1DArrayInto(M& m, const std::vector<Cell>& Source, int32_t Lo, i
 // first write.
 template <class M, class Cell, class Convert>
 int32_t CopyFrom2DArrayInto(M& m, const std::vector<std::vector<Cell>>& Source, int32_t LoCol, int32_t LoRow,
-                            int32_t HiCol, int32_t HiRow, int32_t DestCol, int32_t DestRow, Convert&& convert) {
+                            int32_t HiCol, int32_t HiRow, int32_t DestCol, int32_t DestRow,
+                            Convert&& convert) {
   if (Source.empty() || Source[0].empty()) return -1;
   if (!IsRectangular(Source, Extents(Source))) return -2;
   const auto cols = static_cast<int64_t>(Source.size());
@@ -278,7 +280,8 @@ template <class M, class T>
 void ExchangeDenseRows(M& m, std::vector<T>& cells, int32_t Row1, int32_t Row2) {
   const int32_t cols = m.NrOfColumns(), rows = m.NrOfRows();
   if (Row1 < 1 || Row1 > rows || Row2 < 1 || Row2 > rows) return;
-  for (int32_t c = 1; c <= cols; ++c) std::swap(DenseCell(cells, rows, c, Row1), DenseCell(cells, rows, c, Row2));
+  for (int32_t c = 1; c <= cols; ++c)
+    std::swap(DenseCell(cells, rows, c, Row1), DenseCell(cells, rows, c, Row2));
   m.Changed();
 }
 
@@ -365,7 +368,8 @@ void SortDenseCols(M& m, std::vector<T>& cells, int32_t SortRow, bool Ascending,
 // (LoCol, LoRow, HiCol, HiRow), columns outer, reading through GetVal;
 // returns the number of cells.
 template <class M, class Visit>
-int64_t VisitMatrixBlock(const M& m, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, Visit&& visit) {
+int64_t VisitMatrixBlock(const M& m, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                         Visit&& visit) {
   m.MakeValidColRange(LoCol, HiCol);
   m.MakeValidRowRange(LoRow, HiRow);
   for (int32_t c = LoCol; c <= HiCol; ++c)
@@ -375,7 +379,8 @@ int64_t VisitMatrixBlock(const M& m, int32_t LoCol, int32_t LoRow, int32_t HiCol
 
 // The number of cells of the block with Low <= value <= High (NaN never counts).
 template <class M, class T>
-int32_t CountCellsInRange(const M& m, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, T Low, T High) {
+int32_t CountCellsInRange(const M& m, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, T Low,
+                          T High) {
   int64_t count = 0;
   VisitMatrixBlock(m, LoCol, LoRow, HiCol, HiRow, [&](int32_t, int32_t, T x) {
     if (QuietLessEqual(Low, x) && QuietLessEqual(x, High)) ++count;
@@ -388,7 +393,8 @@ int32_t CountCellsInRange(const M& m, int32_t LoCol, int32_t HiCol, int32_t LoRo
 template <class E, class M, class T>
 int32_t DichotomizeCells(const M& m, T Threshold, TBool2DArray& Mask) {
   TBool2DArray mask = BuildOrRaise<E>(m, kMatNoMemoryOnHeap, [&] {
-    return TBool2DArray(static_cast<size_t>(m.NrOfColumns()), TBoolArray(static_cast<size_t>(m.NrOfRows()), 0));
+    return TBool2DArray(static_cast<size_t>(m.NrOfColumns()),
+                        TBoolArray(static_cast<size_t>(m.NrOfRows()), 0));
   });
   int64_t count = 0;
   VisitMatrixBlock(m, 0, 0, 0, 0, [&](int32_t c, int32_t r, T x) {

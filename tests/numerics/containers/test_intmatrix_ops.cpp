@@ -450,7 +450,7 @@ TEST_F(IntMatrixOps, QuartilesAndPercentiles) {
   EXPECT_EQ(m.Percentile(100, 0, 0, 0, 0), 4.0);
   EXPECT_EQ(m.Percentile(150, 0, 0, 0, 0), 4.0);
   EXPECT_EQ(m.Percentile(50, 0, 0, 0, 0, 4), 3.0);  // sample as large as the block: exact
-  EXPECT_EQ(m.Percentile(50, 2, 0, 2, 0), 3.0);      // column 2 holds 3 and 1
+  EXPECT_EQ(m.Percentile(50, 2, 0, 2, 0), 3.0);     // column 2 holds 3 and 1
   // A sampled block of zeros gives 0 through the zero shortcut.
   m.Resize(10, 10);
   m.Fill(0, 0, 0, 0, 0);
@@ -595,8 +595,8 @@ TEST_F(IntMatrixOps, SortRowsReportsEachExchange) {
   m.SortRows(1, true, 0, 0, 0, 0);
   EXPECT_EQ(CellsOf(m), (Columns{{1, 2, 3}, {10, 20, 30}}));
   EXPECT_EQ(rec.log, (std::vector<testing::EventEntry>{EventRecorder::Exchange(&m, 2, 1, 2, 1, 2),
-                                                        EventRecorder::Exchange(&m, 2, 2, 3, 1, 2),
-                                                        EventRecorder::Change(&m)}));
+                                                       EventRecorder::Exchange(&m, 2, 2, 3, 1, 2),
+                                                       EventRecorder::Change(&m)}));
   // Descending by row 2, moving only row 1: the key row moves along.
   Load(m, {{1, 5}, {2, 9}, {3, 7}});
   rec.log.clear();
