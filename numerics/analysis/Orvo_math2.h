@@ -3,6 +3,7 @@
 // each implemented in its own source file:
 //   least squares, pseudo-inverse, Mahalanobis distance  Orvo_math2_lsq.cpp
 //   smoothing and one-dimensional filters                 Orvo_math2_smooth.cpp
+//   class scatter matrices                                Orvo_math2_scatter.cpp
 //   polygon and sphere geometry, expression helpers       Orvo_math2_geometry.cpp
 // Start-up and shut-down of the module: Orvo_math2.cpp.
 #pragma once
@@ -199,6 +200,33 @@ void ChebychevFilter(const TVector* SourceVec, int32_t First, int32_t Last, TVec
                      const TMatrix* Coeffs);
 
 // ===================================================================== end of smoothing and filters
+
+// ===================================================================== class scatter matrices
+// (Orvo_math2_scatter.cpp)
+//
+// The per-class statistics and scatter matrices that a discriminant analysis
+// starts from. Data is indexed [variable][object]; Classes holds one class
+// number per object, counting from 1. All outputs are sized by the routine.
+//
+// On success (0): NumClasses is the number of classes; ClassSize their sizes;
+// ClassMeans and ClassVars are [variable][class] (the sample variance, 0 for
+// a class of one object); BetweenScatter is the [variable][variable] sum over
+// the classes of size_c (m_c - m)(m_c - m)', m the grand mean; WithinScatter
+// the pooled sum over all objects of (x - m_c)(x - m_c)'.
+//
+// Status: -1 when the data has no variable or no object, or a variable's
+// length differs from Classes' (nothing written); -2 when a class number is
+// outside 1..number of objects (NumClasses 0, ClassSize the counts of the
+// valid numbers, one entry per object); -3 when the classes in use are not
+// numbered 1, 2, ... without a gap (NumClasses the leading run of used
+// classes, ClassSize as for -2). On a negative status the other outputs are
+// not written. Floating-point faults of the data (overflow) raise
+// rtl::EMathError with every output unchanged.
+int32_t ClassScatterMatrices(const TDouble2DArray& Data, const TIntArray& Classes, int32_t& NumClasses,
+                             TIntArray& ClassSize, TDouble2DArray& ClassMeans, TDouble2DArray& ClassVars,
+                             TDouble2DArray& BetweenScatter, TDouble2DArray& WithinScatter);
+
+// ===================================================================== end of class scatter matrices
 
 // ===================================================================== geometry and expressions
 // (Orvo_math2_geometry.cpp: polygons, great-circle distance, parentheses)
