@@ -195,11 +195,20 @@ void TCurveFit::RemoveStatValue(int32_t Ix) {
 void TCurveFit::FlipXY() {
   std::swap(FMinX, FMinY);
   std::swap(FMaxX, FMaxY);
-  constexpr std::pair<TCurveFitSum, TCurveFitSum> mirrors[] = {
-      {cfsX, cfsY},         {cfsX2, cfsY2},         {cfsX2Y, cfsXY2},         {cfsX3, cfsY3},
-      {cfsX4, cfsY4},       {cfsRecY, cfsRecX},     {cfsRecY2, cfsRecX2},     {cfsXdivY, cfsYdivX},
-      {cfsLnX, cfsLnY},     {cfsLnX2, cfsLnY2},     {cfsYLnX, cfsXLnY},       {cfsXLnX, cfsYLnY},
-      {cfsLnXdivY, cfsLnYdivX}, {cfsX2LnY, cfsY2LnX}};
+  constexpr std::pair<TCurveFitSum, TCurveFitSum> mirrors[] = {{cfsX, cfsY},
+                                                               {cfsX2, cfsY2},
+                                                               {cfsX2Y, cfsXY2},
+                                                               {cfsX3, cfsY3},
+                                                               {cfsX4, cfsY4},
+                                                               {cfsRecY, cfsRecX},
+                                                               {cfsRecY2, cfsRecX2},
+                                                               {cfsXdivY, cfsYdivX},
+                                                               {cfsLnX, cfsLnY},
+                                                               {cfsLnX2, cfsLnY2},
+                                                               {cfsYLnX, cfsXLnY},
+                                                               {cfsXLnX, cfsYLnY},
+                                                               {cfsLnXdivY, cfsLnYdivX},
+                                                               {cfsX2LnY, cfsY2LnX}};
   for (const auto& [a, b] : mirrors) std::swap(FSums[a], FSums[b]);
   FSums[cfsDiff] = -FSums[cfsDiff];
   // The records of left-out terms belong to the variables, not to the names x
@@ -289,11 +298,12 @@ double TCurveFit::GetRxy() const {
   const long double sxx = FSums[cfsX2] - FSums[cfsX] * FSums[cfsX] / n;
   const long double syy = FSums[cfsY2] - FSums[cfsY] * FSums[cfsY] / n;
   if (sxx == 0.0L || syy == 0.0L) return 0.0;
-  return static_cast<double>((FSums[cfsXY] - FSums[cfsX] * FSums[cfsY] / n) / std::sqrt(std::fabs(sxx * syy)));
+  return static_cast<double>((FSums[cfsXY] - FSums[cfsX] * FSums[cfsY] / n) /
+                             std::sqrt(std::fabs(sxx * syy)));
 }
 
-void TCurveFit::CalcStatistics(int32_t& NumData, double& MeanX, double& MeanY, double& StdDevX, double& StdDevY,
-                               double& MeanDiff, double& StdDevDiff, double& Rxy) const {
+void TCurveFit::CalcStatistics(int32_t& NumData, double& MeanX, double& MeanY, double& StdDevX,
+                               double& StdDevY, double& MeanDiff, double& StdDevDiff, double& Rxy) const {
   MeanX = MeanY = StdDevX = StdDevY = MeanDiff = StdDevDiff = Rxy = 0.0;
   NumData = FNumData;
   if (FNumData >= 1) {

@@ -48,8 +48,8 @@ int32_t TCurveFit::ImportASC(const std::string& FName) {
   if (status != 0) return status;
   if (nominal) return -7;
   if (cols != 2)
-    RaiseRoutineError<EOrvoMath2Error>("TCurveFit.ImportASC",
-                                       "number of columns must be 2 (is actually " + rtl::IntToStr(cols) + ").");
+    RaiseRoutineError<EOrvoMath2Error>(
+        "TCurveFit.ImportASC", "number of columns must be 2 (is actually " + rtl::IntToStr(cols) + ").");
 
   // The pairs are read into a work matrix first, so that a file that fails
   // half-way leaves the accumulator as it was.

@@ -298,7 +298,8 @@ bool TCurveFit::PolyFit(bool Centred, int32_t Order, TDoubleArray& Params, TDoub
   ClearModelParams();
   FitQual = 0.0;
   const int32_t n = FNumData;
-  if (Order < 0 || Order > kCurveFitMaxOrder) FitFailed(name + ": order of polynomial must be between 0 and 10");
+  if (Order < 0 || Order > kCurveFitMaxOrder)
+    FitFailed(name + ": order of polynomial must be between 0 and 10");
   if (n <= Order) FitFailed(name + ": not enough data points");
   const int32_t np = Order + 1;
   const auto unp = static_cast<size_t>(np);
@@ -317,7 +318,9 @@ bool TCurveFit::PolyFit(bool Centred, int32_t Order, TDoubleArray& Params, TDoub
     sx = std::sqrt(varX);
     if (sx == 0.0) sx = 1.0;
   }
-  auto abscissa = [&](int32_t r) { return Centred ? (FData->GetVal(1, r) - shift) / sx : FData->GetVal(1, r); };
+  auto abscissa = [&](int32_t r) {
+    return Centred ? (FData->GetVal(1, r) - shift) / sx : FData->GetVal(1, r);
+  };
   auto target = [&](int32_t r) { return Centred ? FData->GetVal(2, r) - meanY : FData->GetVal(2, r); };
 
   // Design: columns 1..Order the powers t^1..t^Order, column np the constant.
@@ -420,8 +423,8 @@ bool TCurveFit::CalcPolyFit(int32_t Order, TDoubleArray& Params, double& FitQual
   return CalcPolyFit(Order, Params, sig, FitQual, Singular);
 }
 
-bool TCurveFit::CalcCenteredPolyFit(int32_t Order, TDoubleArray& Params, TDoubleArray& ParamSig, double& XShift,
-                                    double& FitQual, bool& Singular) {
+bool TCurveFit::CalcCenteredPolyFit(int32_t Order, TDoubleArray& Params, TDoubleArray& ParamSig,
+                                    double& XShift, double& FitQual, bool& Singular) {
   return PolyFit(true, Order, Params, ParamSig, XShift, FitQual, Singular);
 }
 
@@ -464,8 +467,8 @@ bool Solve3(std::array<std::array<long double, 3>, 3> M, std::array<long double,
 
 // A model whose linearised form is v = a + b u: least squares from the sums
 // of u, u^2, v, v^2 and u v. The parameters follow from a and b per model.
-void TCurveFit::FitLinearised(TRegModel AModel, long double Su, long double Suu, long double Sv, long double Svv,
-                              long double Suv) {
+void TCurveFit::FitLinearised(TRegModel AModel, long double Su, long double Suu, long double Sv,
+                              long double Svv, long double Suv) {
   const long double n = FNumData;
   rtl::TFPGuard guard;
   const long double D = n * Suu - Su * Su;
@@ -531,17 +534,19 @@ void TCurveFit::FitTransformed(TRegModel AModel) {
   if (yNeg || (AModel == rmHoerl && xNeg)) FitFailed(kNotSuitable);
   const long double n = FNumData;
   const bool gauss = AModel == rmGaussian;
-  const long double s2 = gauss ? S[cfsX2] : S[cfsLnX];   // Σ w
-  const long double s12 = gauss ? S[cfsX3] : S[cfsXLnX];  // Σ x w
-  const long double s22 = gauss ? S[cfsX4] : S[cfsLnX2];  // Σ w^2
+  const long double s2 = gauss ? S[cfsX2] : S[cfsLnX];         // Σ w
+  const long double s12 = gauss ? S[cfsX3] : S[cfsXLnX];       // Σ x w
+  const long double s22 = gauss ? S[cfsX4] : S[cfsLnX2];       // Σ w^2
   const long double sv2 = gauss ? S[cfsX2LnY] : S[cfsLnXLnY];  // Σ w ln y
   rtl::TFPGuard guard;
   std::array<long double, 3> p{};
-  if (!Solve3({{{n, S[cfsX], s2}, {S[cfsX], S[cfsX2], s12}, {s2, s12, s22}}}, {S[cfsLnY], S[cfsXLnY], sv2}, p))
+  if (!Solve3({{{n, S[cfsX], s2}, {S[cfsX], S[cfsX2], s12}, {s2, s12, s22}}}, {S[cfsLnY], S[cfsXLnY], sv2},
+              p))
     FitFailed(kUndetermined);
   const long double syy = S[cfsLnY2] - S[cfsLnY] * S[cfsLnY] / n;
   const long double q =
-      syy == 0.0L ? 1.0L : (p[0] * S[cfsLnY] + p[1] * S[cfsXLnY] + p[2] * sv2 - S[cfsLnY] * S[cfsLnY] / n) / syy;
+      syy == 0.0L ? 1.0L
+                  : (p[0] * S[cfsLnY] + p[1] * S[cfsXLnY] + p[2] * sv2 - S[cfsLnY] * S[cfsLnY] / n) / syy;
   long double p0 = 0, p1 = 0, p2 = 0;
   if (gauss) {
     if (!(p[2] < 0.0L)) FitFailed(kUndetermined);  // no maximum: not a bell curve

@@ -44,11 +44,10 @@ TEST_F(CurveFitAsc, ExportWritesTheTable) {
   const std::string file = Path("pairs.asc");
   auto cf = Make({{1.5, -2}, {3, 4.25}});
   EXPECT_EQ(cf->ExportAsASC(file, "", 2), "");
-  EXPECT_EQ(ReadBytes(file),
-            "Exported by Orvo TCurveFit component: " + file +
-                "\r\n2\t;nr. of columns\r\n2\t;nr. of rows\r\n"
-                "FALSE TRUE FALSE\t;row attributes, column names, row names\r\n"
-                "x   y\r\n1.50\t-2.00\r\n3.00\t4.25\r\n");
+  EXPECT_EQ(ReadBytes(file), "Exported by Orvo TCurveFit component: " + file +
+                                 "\r\n2\t;nr. of columns\r\n2\t;nr. of rows\r\n"
+                                 "FALSE TRUE FALSE\t;row attributes, column names, row names\r\n"
+                                 "x   y\r\n1.50\t-2.00\r\n3.00\t4.25\r\n");
 
   EXPECT_EQ(cf->ExportAsASC(file, "two\nlines", 0), "");
   std::string comment;

@@ -88,16 +88,43 @@ TEST(CurveFitData, ThreePairsMeansCorrelationAndRemoval) {
 // Reference values computed independently (double precision) for the pairs
 // (2, 0.5), (4, 3), (0.5, 8), in the order of TCurveFitSum.
 TEST(CurveFitData, EveryRunningSum) {
-  const double want[kCurveFitNumSums] = {
-      6.5, 11.5, 20.25, 73.25, -5.0, 59.5, 17.0, 52.0, 68.5, 72.125, 539.125,
-      272.0625, 4177.0625, 2.4583333333333335, 1.3333333333333333, 4.126736111111111,
-      5.395833333333333, 17.0, 2.75, 4.3125, 1.3862943611198904, -0.39881203483518757,
-      2.8827180835092086, 19.58479560916304, -1.039720770839918, 6.58489821531948,
-      1.7617490839231942, 4.0869625652467265, 2.4849066497880004, 6.011479099994595,
-      4.047875564392466, 15.325068281869934, -31.711483510617498};
+  const double want[kCurveFitNumSums] = {6.5,
+                                         11.5,
+                                         20.25,
+                                         73.25,
+                                         -5.0,
+                                         59.5,
+                                         17.0,
+                                         52.0,
+                                         68.5,
+                                         72.125,
+                                         539.125,
+                                         272.0625,
+                                         4177.0625,
+                                         2.4583333333333335,
+                                         1.3333333333333333,
+                                         4.126736111111111,
+                                         5.395833333333333,
+                                         17.0,
+                                         2.75,
+                                         4.3125,
+                                         1.3862943611198904,
+                                         -0.39881203483518757,
+                                         2.8827180835092086,
+                                         19.58479560916304,
+                                         -1.039720770839918,
+                                         6.58489821531948,
+                                         1.7617490839231942,
+                                         4.0869625652467265,
+                                         2.4849066497880004,
+                                         6.011479099994595,
+                                         4.047875564392466,
+                                         15.325068281869934,
+                                         -31.711483510617498};
   auto cf = Make({{2, 0.5}, {4, 3}, {0.5, 8}});
   for (int32_t i = 0; i < kCurveFitNumSums; ++i)
-    EXPECT_NEAR(static_cast<double>(cf->Sum(static_cast<TCurveFitSum>(i))), want[i], 1e-13 * std::fabs(want[i]))
+    EXPECT_NEAR(static_cast<double>(cf->Sum(static_cast<TCurveFitSum>(i))), want[i],
+                1e-13 * std::fabs(want[i]))
         << "sum " << i;
   EXPECT_TRUE(cf->FitErrors().Empty());
 }
@@ -140,7 +167,8 @@ TEST(CurveFitData, RemovingAPairRestoresTheOtherSums) {
   cf->RemoveStatValue(3);
   const auto after = AllSums(*cf);
   for (size_t i = 0; i < before.size(); ++i)
-    EXPECT_NEAR(static_cast<double>(after[i]), static_cast<double>(before[i]), 1e-12 * (1 + std::fabs(before[i])))
+    EXPECT_NEAR(static_cast<double>(after[i]), static_cast<double>(before[i]),
+                1e-12 * (1 + std::fabs(before[i])))
         << "sum " << i;
   // Removing the first pair moves the second one up.
   cf->RemoveStatValue(1);
@@ -251,8 +279,8 @@ TEST(CurveFitData, CircularMeanOfDegrees) {
     double mean;
   };
   const Case cases[] = {
-      {{170, 190}, 180}, {{10, 20, 30}, 20},  {{200, 220}, 210}, {{300, 320}, 310},
-      {{90}, 90},        {{270}, 270},        {{330, 30}, 0},    {{100, 140}, 120},
+      {{170, 190}, 180}, {{10, 20, 30}, 20}, {{200, 220}, 210}, {{300, 320}, 310},
+      {{90}, 90},        {{270}, 270},       {{330, 30}, 0},    {{100, 140}, 120},
   };
   for (const auto& c : cases) {
     auto cf = Make({});

@@ -102,7 +102,9 @@ TEST(CurveFitModel, DirectFitFailures) {
   double a = 0, b = 0, c = 0, q = 0;
   const Case cases[] = {
       {{{1, 1}}, [&](TCurveFit& f) { f.CalcLinFit(a, b, q); }, "CalcLinFit: not enough data points"},
-      {{{2, 1}, {2, 3}, {2, 5}}, [&](TCurveFit& f) { f.CalcLinFit(a, b, q); }, "CalcLinFit: slope is infinite"},
+      {{{2, 1}, {2, 3}, {2, 5}},
+       [&](TCurveFit& f) { f.CalcLinFit(a, b, q); },
+       "CalcLinFit: slope is infinite"},
       {{{1, 1}},
        [&](TCurveFit& f) { f.CalcLinFitThroughOrigin(a, q); },
        "CalcLinFitThroughOrigin: not enough data points"},
@@ -115,8 +117,12 @@ TEST(CurveFitModel, DirectFitFailures) {
       {{{1, 1}, {2, 2}},
        [&](TCurveFit& f) { f.CalcParabolFit(a, b, c, q); },
        "CalcParabolFit: not enough data points"},
-      {{{1, 1}, {2, 2}}, [&](TCurveFit& f) { f.CalcCircleFit(a, b, c); }, "CalcCircleFit: not enough data points"},
-      {{{1, 1}, {2, 2}, {3, 3}}, [&](TCurveFit& f) { f.CalcCircleFit(a, b, c); }, "CalcCircleFit: radius is infinite"},
+      {{{1, 1}, {2, 2}},
+       [&](TCurveFit& f) { f.CalcCircleFit(a, b, c); },
+       "CalcCircleFit: not enough data points"},
+      {{{1, 1}, {2, 2}, {3, 3}},
+       [&](TCurveFit& f) { f.CalcCircleFit(a, b, c); },
+       "CalcCircleFit: radius is infinite"},
   };
   for (const auto& cs : cases) {
     auto cf = Make(cs.pairs);
@@ -210,7 +216,8 @@ TEST(CurveFitModel, PolynomialReproducesExactData) {
   EXPECT_EQ(cf->GetModelPar(1, 3), 0.0);
 
   auto three = Make({{1, 1}, {2, 2}, {3, 3}});
-  EXPECT_EQ(ErrorOf([&] { three->CalcPolyFit(3, par, q, singular); }), Msg("CalcPolyFit: not enough data points"));
+  EXPECT_EQ(ErrorOf([&] { three->CalcPolyFit(3, par, q, singular); }),
+            Msg("CalcPolyFit: not enough data points"));
   EXPECT_EQ(three->Model(), rmNone);
   EXPECT_EQ(ErrorOf([&] { cf->CalcPolyFit(11, par, q, singular); }),
             Msg("CalcPolyFit: order of polynomial must be between 0 and 10"));
@@ -250,6 +257,27 @@ TEST(CurveFitModel, PolynomialOnRankDeficientDesign) {
   EXPECT_NEAR(cf->Evaluate(2), 6.0, 1e-10);
 }
 
+TEST(CurveFitModel, PolynomialStoppedThroughTheAbortFlag) {
+  // A feedback procedure that asks to stop during the decomposition: no
+  // solution, so no coefficients and a false result.
+  auto cf = Make({{0, 1}, {1, 3}, {2, 7}, {3, 13}});
+  MathFeedBackProc = [](double) { AbortMathProc = true; };
+  TDoubleArray par;
+  double q = 0;
+  bool singular = false;
+  const bool solved = cf->CalcPolyFit(2, par, q, singular);
+  MathFeedBackProc = nullptr;
+  AbortMathProc = false;
+  EXPECT_FALSE(solved);
+  ASSERT_EQ(par.size(), 3u);
+  for (double p : par) EXPECT_EQ(p, 0.0);
+  EXPECT_EQ(cf->Model(), rmPolynomial);
+  EXPECT_EQ(cf->Evaluate(2), 0.0);
+  // Without the request the same fit succeeds: y = 1 + x + x².
+  EXPECT_TRUE(cf->CalcPolyFit(2, par, q, singular));
+  EXPECT_NEAR(par[2], 1.0, 1e-12);
+}
+
 TEST(CurveFitModel, CenteredPolynomial) {
   // y = 1 + 2x + 3x² expanded about the mean of x (2): 17 + 14 (x-2) + 3 (x-2)².
   Pairs pts;
@@ -280,7 +308,9 @@ TEST(CurveFitModel, CenteredPolynomial) {
   double k = 0, d = 0;
   cf->CalcLinFit(k, d, q);
   EXPECT_EQ(cf->GetXShift(), 0.0);
-  EXPECT_EQ(ErrorOf([&] { Make({{1, 1}})->CalcCenteredPolyFit(1, par, shift, q, singular); }),
+  EXPECT_EQ(ErrorOf([&] {
+              Make({{1, 1}})->CalcCenteredPolyFit(1, par, shift, q, singular);
+            }),
             Msg("CalcCenteredPolyFit: not enough data points"));
 }
 
@@ -327,7 +357,12 @@ struct TransformedCase {
 
 TEST(CurveFitModel, TransformedModelsRecoverTheirParameters) {
   const TransformedCase cases[] = {
-      {rmGaussian, 3, 2, 1.5, {0, 1, 2, 3, 4, 5}, [](double x) { return 3 * std::exp(-(x - 2) * (x - 2) / 1.5); }},
+      {rmGaussian,
+       3,
+       2,
+       1.5,
+       {0, 1, 2, 3, 4, 5},
+       [](double x) { return 3 * std::exp(-(x - 2) * (x - 2) / 1.5); }},
       {rmReciLin, 0.5, 0.25, 0, {1, 2, 3, 4, 5}, [](double x) { return 1 / (0.5 + 0.25 * x); }},
       {rmHyperbolic, 2, 3, 0, {1, 2, 3, 4, 5}, [](double x) { return 2 + 3 / x; }},
       {rmReciHyperbolic, 0.5, 2, 0, {1, 2, 3, 4, 5}, [](double x) { return x / (0.5 * x + 2); }},
@@ -335,7 +370,11 @@ TEST(CurveFitModel, TransformedModelsRecoverTheirParameters) {
       {rmReciLog, 1, 0.5, 0, {0.5, 1, 2, 3, 4}, [](double x) { return 1 / (1 + 0.5 * std::log(x)); }},
       {rmPower, 2, 1.5, 0, {0.5, 1, 2, 3, 4}, [](double x) { return 2 * std::pow(x, 1.5); }},
       {rmExpo, 1.5, -0.3, 0, {-1, 0, 1, 2, 3}, [](double x) { return 1.5 * std::exp(-0.3 * x); }},
-      {rmHoerl, 2, 1.1, 0.7, {0.5, 1, 2, 3, 4},
+      {rmHoerl,
+       2,
+       1.1,
+       0.7,
+       {0.5, 1, 2, 3, 4},
        [](double x) { return 2 * std::pow(1.1, x) * std::pow(x, 0.7); }},
   };
   for (const auto& c : cases) {
@@ -380,8 +419,8 @@ TEST(CurveFitModel, TransformedModelsRefuseUnsuitableData) {
 }
 
 TEST(CurveFitModel, PredictionIntervals) {
-  auto cf = Make({{1, 1.2}, {2, 1.9}, {3, 3.2}, {4, 3.8}, {5, 5.1}, {6, 6.3}, {7, 6.8}, {8, 8.1}, {9, 9.2},
-                  {10, 9.9}});
+  auto cf = Make(
+      {{1, 1.2}, {2, 1.9}, {3, 3.2}, {4, 3.8}, {5, 5.1}, {6, 6.3}, {7, 6.8}, {8, 8.1}, {9, 9.2}, {10, 9.9}});
   double y = 0, pred = 0, conf = 0;
   // Textbook: t(0.975, 8 df) = 2.306004; se from the residuals, q from Sxx.
   EXPECT_EQ(cf->Predict(rmLinear, 12.5, 0.95, 0, y, pred, conf), 0);
