@@ -2,7 +2,9 @@
 // filters, polygon geometry and expression helpers. One section per topic,
 // each implemented in its own source file:
 //   least squares, pseudo-inverse, Mahalanobis distance  Orvo_math2_lsq.cpp
+//   covariance, ranks, eigenvectors, principal components Orvo_math2_eigen.cpp
 //   smoothing and one-dimensional filters                 Orvo_math2_smooth.cpp
+//   class scatter matrices                                Orvo_math2_scatter.cpp
 //   polygon and sphere geometry, expression helpers       Orvo_math2_geometry.cpp
 // Start-up and shut-down of the module: Orvo_math2.cpp.
 #pragma once
@@ -61,6 +63,80 @@ bool PseudoInverse(const TMatrix* A, TMatrix* AInv, double Threshold);
 double MahalanobisDistance(const TVector* Vec1, const TVector* Vec2, const TMatrix* InvCov);
 
 // ===================================================================== end of least squares
+
+// ===================================================================== covariance and eigenvectors
+// (Orvo_math2_eigen.cpp)
+//
+// Ranks with ties, covariance-type matrices over a window of a TMatrix, the
+// eigen-decomposition of a symmetric matrix by cyclic Jacobi rotations and
+// principal components. The eigen result of the last CalcEigVec is kept by
+// the module (one per process, not synchronised) until it is replaced,
+// released by RemoveEigenMatrix or freed at the module's shut-down; it is
+// read through GetEigenResult. Windows of CalcCovar and CalcPrincComp are
+// given as (LoCol, HiCol, LoRow, HiRow): both column bounds first.
+
+// Ranks of Data's elements (ties get the mean of their positions) into Ranks,
+// which is resized to Data's length; Data may be Ranks itself. Returns the
+// tie correction, the sum of t^3 - t over the groups of t exactly equal
+// values (0 without ties). 0, nothing changed, for a nil vector.
+double CalcRanks(const TVector* Data, TVector* Ranks);
+
+// Fills CovMat(1..nv, 1..nv) for the nv = HiCol - LoCol + 1 variables
+// (columns) over the no = HiRow - LoRow + 1 objects (rows) of InMat. A pair
+// (0, 0) means all columns (rows); other bounds are used as given, cells
+// outside InMat reading as 0. Mode 0: raw cross products; 1: covariances;
+// 2: correlations (diagonal exactly 1); 3: squared correlations; 4: squared
+// differences; another Mode: zeros; each sum divided by no - 1 (fewer than
+// two objects raise rtl::EMathError). A zero standard deviation is taken as
+// 1e-38. Clears AbortMathProc at its start. Progress: Modes above 0 first
+// step once per row (no abort test); then, per variable i (the abort flag
+// tested before it) and j <= i, ProcStat grows by no. CovMat is not resized
+// and is written through SetVal. False, with nothing computed, when CovMat
+// (or InMat) is nil or CovMat has fewer than nv columns or rows; False after
+// an abort (CovMat then partly filled); True otherwise.
+bool CalcCovar(const TMatrix* InMat, TMatrix* CovMat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+               int32_t HiRow, int32_t Mode);
+
+// Eigenvalues and eigenvectors of the symmetric n x n matrix Mat (n its
+// column count, at most 10000) by cyclic Jacobi rotations, kept by the
+// module; not sorted. Only cells above the diagonal are read after the start
+// and they are destroyed (zeroed by the rotations); the diagonal and the
+// part below it keep their values. Clears AbortMathProc at its start; one
+// progress step per pass and per rotated pair. False, module state kept, for
+// a nil Mat or n > 10000; False when 100 passes did not diagonalise the
+// matrix or after an abort (the module then holds the partial result).
+// Raises EOrvoMath2Error "CalcEigVec: not enough memory" when the result
+// cannot be allocated and in place of any exception raised while the
+// rotations run (one raised by MathFeedBackProc or by a floating-point fault
+// of the data included).
+bool CalcEigVec(TMatrix* Mat);
+
+// Ix = 1..n selects the eigenvector; Iy = 0 gives its eigenvalue, Iy = 1..n
+// its component Iy. 0 for any other index and when no result is held.
+double GetEigenResult(int32_t Ix, int32_t Iy);
+// The order n of the matrix last given to CalcEigVec (kept by
+// RemoveEigenMatrix).
+int32_t GetEigenSize();
+// Releases the eigen result.
+void RemoveEigenMatrix();
+
+// Principal components of the window: CalcCovar into an nv x nv work matrix
+// (nv = HiCol - LoCol + 1 as given: a (0, 0) column pair makes it 1 and the
+// call fails), then CalcEigVec of it. With Relative the eigenvalues are
+// divided by the sum of their absolute values (unless that is 0). Then the
+// positive eigenvalues are sorted in descending order, the eigenvector
+// columns moving with them; values not above 0 end up after them, in no
+// particular order. Read the result with GetEigenResult. Clears
+// AbortMathProc at its start. False when CalcCovar or CalcEigVec fails.
+bool CalcPrincComp(const TMatrix* InMat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                   int32_t Mode, bool Relative = true);
+
+// Fisher's two-class criterion of the statistics module (Orvo_statis.h),
+// also offered here: (Mean1 - Mean2)^2 / (Spread1^2 + Spread2^2), the
+// denominator at least 1e-6.
+double CalcFishQ(double Mean1, double Mean2, double Spread1, double Spread2);
+
+// ===================================================================== end of covariance and eigenvectors
 
 // ===================================================================== smoothing and filters
 // (Orvo_math2_smooth.cpp)
@@ -202,6 +278,33 @@ void ChebychevFilter(const TVector* SourceVec, int32_t First, int32_t Last, TVec
                      const TMatrix* Coeffs);
 
 // ===================================================================== end of smoothing and filters
+
+// ===================================================================== class scatter matrices
+// (Orvo_math2_scatter.cpp)
+//
+// The per-class statistics and scatter matrices that a discriminant analysis
+// starts from. Data is indexed [variable][object]; Classes holds one class
+// number per object, counting from 1. All outputs are sized by the routine.
+//
+// On success (0): NumClasses is the number of classes; ClassSize their sizes;
+// ClassMeans and ClassVars are [variable][class] (the sample variance, 0 for
+// a class of one object); BetweenScatter is the [variable][variable] sum over
+// the classes of size_c (m_c - m)(m_c - m)', m the grand mean; WithinScatter
+// the pooled sum over all objects of (x - m_c)(x - m_c)'.
+//
+// Status: -1 when the data has no variable or no object, or a variable's
+// length differs from Classes' (nothing written); -2 when a class number is
+// outside 1..number of objects (NumClasses 0, ClassSize the counts of the
+// valid numbers, one entry per object); -3 when the classes in use are not
+// numbered 1, 2, ... without a gap (NumClasses the leading run of used
+// classes, ClassSize as for -2). On a negative status the other outputs are
+// not written. Floating-point faults of the data (overflow) raise
+// rtl::EMathError with every output unchanged.
+int32_t ClassScatterMatrices(const TDouble2DArray& Data, const TIntArray& Classes, int32_t& NumClasses,
+                             TIntArray& ClassSize, TDouble2DArray& ClassMeans, TDouble2DArray& ClassVars,
+                             TDouble2DArray& BetweenScatter, TDouble2DArray& WithinScatter);
+
+// ===================================================================== end of class scatter matrices
 
 // ===================================================================== geometry and expressions
 // (Orvo_math2_geometry.cpp: polygons, great-circle distance, parentheses)
