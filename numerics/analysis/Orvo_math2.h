@@ -273,7 +273,7 @@ static_assert(opXor == 51);
 
 // ===================================================================== end of geometry and expressions
 
-// ===================================================================== clustering and nearest neighbours
+// ===================================================================== clustering and neighbours
 // (Orvo_math2_cluster.cpp)
 //
 // Objects are the rows of the data matrix, variables its columns; distances
@@ -284,9 +284,9 @@ static_assert(opXor == 51);
 
 // Linkage rules of AgglomClustering (the Lance-Williams update).
 enum TClusterMethod : uint8_t { cmSingleLink, cmCompleteLink, cmWard, cmAvgLink, cmFlexLink, cmUpgma };
-inline constexpr std::string_view ClusterMethodID[] = {
-    "single linkage",    "complete linkage",  "Ward's method",
-    "average linkage",   "flexible strategy", "unweighted pair group"};
+inline constexpr std::string_view ClusterMethodID[] = {"single linkage",    "complete linkage",
+                                                       "Ward's method",     "average linkage",
+                                                       "flexible strategy", "unweighted pair group"};
 static_assert(std::size(ClusterMethodID) == cmUpgma + 1);
 
 // Weighting of the neighbours' responses in EstimateByKNN.
@@ -378,6 +378,6 @@ int32_t AgglomClustering(rtl::TObject* Sender, TMatrix& Data, TDistMode DistMode
                          double FlexAlpha, TIntMatrix& Dendrogram, TVector& MergeDist, TVector& NodePos,
                          const TClusterFeedbackProc& Feedback, const TOnCalcDistanceEvent& OnCalcDist);
 
-// ===================================================================== end of clustering and nearest neighbours
+// ===================================================================== end of clustering and neighbours
 
 }  // namespace orvo

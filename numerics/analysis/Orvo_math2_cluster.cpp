@@ -182,7 +182,8 @@ double kMeansClustering(const TMatrix& Data, int32_t /*Unused1*/, int32_t /*Unus
                         int32_t RandomSeed, TMatrix& Centers, TIntVector& Classes, TIntVector& ClusterSizes) {
   const int32_t n = Data.NrOfRows();
   const int32_t K = NumClusters;
-  if (n < K) RaiseRoutineError<EOrvoMath2Error>(kKMeans, "number of clusters is greater than number of objects");
+  if (n < K)
+    RaiseRoutineError<EOrvoMath2Error>(kKMeans, "number of clusters is greater than number of objects");
   if (K < 1) RaiseRoutineError<EOrvoMath2Error>(kKMeans, "number of clusters must be at least 1");
   const TCellCopy x(Data);
   const int32_t nc = x.Cols();
@@ -260,7 +261,8 @@ double kMeansClustering(const TMatrix& Data, int32_t /*Unused1*/, int32_t /*Unus
   for (size_t m = 0; m <= uk; ++m) order[m] = static_cast<int32_t>(m);
   if (!AbortMathProc && K > 1)
     detail::CombSort(
-        1, K, K - 1, false, [&](int64_t i) { return size[static_cast<size_t>(order[static_cast<size_t>(i)])]; },
+        1, K, K - 1, false,
+        [&](int64_t i) { return size[static_cast<size_t>(order[static_cast<size_t>(i)])]; },
         [&](int64_t i, int64_t j) {
           std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
           return true;
@@ -273,7 +275,8 @@ double kMeansClustering(const TMatrix& Data, int32_t /*Unused1*/, int32_t /*Unus
   for (size_t k = 1; k <= uk; ++k) {
     const auto m = static_cast<size_t>(order[k]);
     ClusterSizes.SetVal(static_cast<int32_t>(k), size[m]);
-    for (int32_t c = 1; c <= nc; ++c) Centers.SetVal(c, static_cast<int32_t>(k), centre[m][static_cast<size_t>(c)]);
+    for (int32_t c = 1; c <= nc; ++c)
+      Centers.SetVal(c, static_cast<int32_t>(k), centre[m][static_cast<size_t>(c)]);
   }
   if (AbortMathProc) return total;
   if (passes > 1000) RaiseRoutineError<EOrvoMath2Error>(kKMeans, "max. number of iterations exceeded");
@@ -458,7 +461,8 @@ int32_t AgglomClustering(rtl::TObject* Sender, TMatrix& Data, TDistMode DistMode
     }
     D.resize(un * un);
     for (int32_t i = 1; i <= n; ++i)
-      for (int32_t j = 1; j <= n; ++j) D[static_cast<size_t>(i - 1) * un + static_cast<size_t>(j - 1)] = dm->GetVal(i, j);
+      for (int32_t j = 1; j <= n; ++j)
+        D[static_cast<size_t>(i - 1) * un + static_cast<size_t>(j - 1)] = dm->GetVal(i, j);
   }
   auto d = [&](int32_t i, int32_t j) -> double& {
     return D[static_cast<size_t>(i - 1) * un + static_cast<size_t>(j - 1)];

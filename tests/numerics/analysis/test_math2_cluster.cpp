@@ -25,7 +25,8 @@ void Load(TMatrix& m, const Rows& rows) {
   const auto nc = static_cast<int32_t>(rows[0].size());
   m.Resize(nc, nr);
   for (int32_t r = 1; r <= nr; ++r)
-    for (int32_t c = 1; c <= nc; ++c) m.SetVal(c, r, rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]);
+    for (int32_t c = 1; c <= nc; ++c)
+      m.SetVal(c, r, rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]);
 }
 
 // One column holding the values.
@@ -639,9 +640,9 @@ TEST_F(ClusterTest, AgglomClusteringOfASingleObject) {
   TIntMatrix dendrogram(nullptr);
   TVector mergeDist(nullptr), nodePos(nullptr);
   Load(nodePos, {7, 7, 7});
-  EXPECT_EQ(AgglomClustering(nullptr, data, dmEuclid, cmWard, 0, dendrogram, mergeDist, nodePos, nullptr,
-                             nullptr),
-            0);
+  EXPECT_EQ(
+      AgglomClustering(nullptr, data, dmEuclid, cmWard, 0, dendrogram, mergeDist, nodePos, nullptr, nullptr),
+      0);
   ExpectNear(Elements(nodePos), {1});
 }
 
