@@ -1,17 +1,21 @@
-# Compiler settings shared by every target of the project.
+# Compiler settings of the project's own targets (libraries, tests, examples).
+# Linked privately: an application using the installed package does not
+# inherit the project's warning flags.
 add_library(orvo_options INTERFACE)
 target_compile_options(orvo_options INTERFACE
   -Wall -Wextra -Wpedantic -Werror
   # Results must not depend on the optimiser fusing multiplies and adds.
-  -ffp-contract=off)
-target_include_directories(orvo_options INTERFACE
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  -ffp-contract=off
+  # Floating-point faults are reported through the IEEE flags (rtl::TFPGuard):
+  # the optimiser must not compute a division or the like speculatively that the
+  # code guards against. GCC keeps this by default (-ftrapping-math); clang
+  # needs to be told.
+  $<$<CXX_COMPILER_ID:Clang>:-ffp-exception-behavior=maytrap>)
 if(ORVO_SANITIZE)
   target_compile_options(orvo_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(orvo_options INTERFACE -fsanitize=address,undefined)
 endif()
-install(TARGETS orvo_options EXPORT orvoTargets)
 
 # orvo_add_library(<name> <folder>...): a shared library of every .cpp in the folders.
 # Headers are installed under the same relative folders.
@@ -27,8 +31,10 @@ function(orvo_add_library name)
     install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvo/${folder})
   endforeach()
   add_library(${name} SHARED ${sources})
-  target_link_libraries(${name} PUBLIC orvo_options ${ARG_LINKS})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE orvo_options)
+  target_compile_features(${name} PUBLIC cxx_std_20)
   target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/orvo>)
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   install(TARGETS ${name} EXPORT orvoTargets
