@@ -17,6 +17,17 @@ std::string ComponentMessage(const rtl::TComponent& component, std::string_view 
   return m;
 }
 
+std::string ComponentMethodMessage(const rtl::TComponent& component, std::string_view method,
+                                   std::string_view text) {
+  std::string m = "Component \"";
+  m += component.Name();
+  m += ".";
+  m += method;
+  m += "\": ";
+  m += text;
+  return m;
+}
+
 std::string RoutineMessage(std::string_view routine, std::string_view text) {
   std::string m(routine);
   m += ": ";

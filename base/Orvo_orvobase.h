@@ -262,6 +262,14 @@ template <class E = EOrvoError>
 [[noreturn]] void RaiseComponentError(const rtl::TComponent& component, std::string_view text) {
   throw E(ComponentMessage(component, text));
 }
+// A component method's message: Component "<Name>.<Method>": <text>.
+std::string ComponentMethodMessage(const rtl::TComponent& component, std::string_view method, std::string_view text);
+
+template <class E = EOrvoError>
+[[noreturn]] void RaiseComponentMethodError(const rtl::TComponent& component, std::string_view method,
+                                            std::string_view text) {
+  throw E(ComponentMethodMessage(component, method, text));
+}
 template <class E = EOrvoError>
 [[noreturn]] void RaiseRoutineError(std::string_view routine, std::string_view text) {
   throw E(RoutineMessage(routine, text));

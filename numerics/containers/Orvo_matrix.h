@@ -415,6 +415,12 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   bool Histogram(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double FirstBin,
                  double LastBin, double BinWidth, TIntArray& Histo, int32_t& Underflow,
                  int32_t& Overflow, int32_t& MaxCnt) const;
+  // The same into an integer vector: on success Histo gets one element per
+  // bin and the counts (CopyFrom); otherwise it keeps its contents.
+  // Implemented with TIntVector (Orvo_intvector.cpp).
+  bool Histogram(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double FirstBin,
+                 double LastBin, double BinWidth, TIntVector* Histo, int32_t& Underflow,
+                 int32_t& Overflow, int32_t& MaxCnt) const;
   // The number of cells with Low <= value <= High.
   int32_t CountValues(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, double Low,
                       double High) const;

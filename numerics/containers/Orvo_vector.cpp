@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "numerics/containers/Orvo_container_internal.h"
+#include "numerics/containers/Orvo_vector_internal.h"
 #include "numerics/elementary/Orvo_math1.h"
 #include "platform/rtl_math.h"
 
@@ -14,8 +15,8 @@ namespace orvo {
 RTL_IMPLEMENT_COMPONENT(TVector, rtl::TComponent)
 
 namespace {
-constexpr std::string_view kNoMemory = "not enough memory";
-constexpr std::string_view kNoMemoryOnHeap = "not enough memory on heap";
+constexpr std::string_view kNoMemory = detail::kVecNoMemory;
+constexpr std::string_view kNoMemoryOnHeap = detail::kVecNoMemoryOnHeap;
 }  // namespace
 
 TVector::TVector(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {
@@ -33,18 +34,7 @@ void TVector::SetVecSize(int32_t n) {
 }
 
 bool TVector::Resize(int32_t n) {
-  if (n == FNrOfElem) return true;
-  if (n < 1) return false;
-  TDoubleArray data = detail::BuildOrRaise<EOrvoVectorError>(*this, kNoMemory, [&] {
-    TDoubleArray d(FData.begin(), FData.begin() + std::min(FNrOfElem, n));
-    d.resize(static_cast<size_t>(n), 0.0);
-    return d;
-  });
-  FData = std::move(data);
-  FNrOfElem = n;
-  Changed();
-  Resized();
-  return true;
+  return detail::ResizeVectorStorage<EOrvoVectorError>(*this, FData, FNrOfElem, n);
 }
 
 // ---------------------------------------------------------------- element access
@@ -84,14 +74,7 @@ void TVector::AssignTo(rtl::TPersistent* Dest) const {
   if (!detail::AssignToSameKind(*this, Dest)) rtl::TComponent::AssignTo(Dest);
 }
 
-void TVector::Clone(const TVector* Source) {
-  if (Source == nullptr) return;
-  const int32_t n = Source->NrOfElem();
-  Resize(n);
-  // Handlers run after every write and may resize either vector: checked access only.
-  for (int32_t i = 1; i <= n; ++i) SetVal(i, Source->GetVal(i));
-  Changed();
-}
+void TVector::Clone(const TVector* Source) { detail::CloneVector(*this, Source); }
 
 // ---------------------------------------------------------------- filling
 
@@ -137,19 +120,7 @@ void TVector::FillRandomGauss(double Mean, double StdDev) {
 // ---------------------------------------------------------------- reordering
 
 void TVector::SortElems(bool Ascending, int32_t LoIx, int32_t HiIx) {
-  MakeValidElemRange(LoIx, HiIx);
-  const int32_t gap = HiIx - LoIx;
-  if (gap < 1) return;
-  // OnSortExchange handlers may resize the vector: keys are read through
-  // GetVal, and an exchange whose positions have gone does not happen.
-  detail::CombSortReporting(
-      *this, LoIx, HiIx, gap, Ascending, 0, 0, 0, [this](int64_t i) { return GetVal(static_cast<int32_t>(i)); },
-      [this](int64_t i, int64_t j) {
-        if (i < 1 || j < 1 || i > FNrOfElem || j > FNrOfElem) return false;
-        std::swap(FData[static_cast<size_t>(i - 1)], FData[static_cast<size_t>(j - 1)]);
-        return true;
-      });
-  Changed();
+  detail::SortVectorElements(*this, FData, Ascending, LoIx, HiIx);
 }
 
 void TVector::Mirror() {
@@ -157,15 +128,7 @@ void TVector::Mirror() {
   Changed();
 }
 
-void TVector::ShuffleElems() {
-  rtl::Randomize();
-  const int32_t n = FNrOfElem;
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t i = rtl::Random(n) + 1;
-    const int32_t j = rtl::Random(n) + 1;
-    std::swap(FData[static_cast<size_t>(i - 1)], FData[static_cast<size_t>(j - 1)]);
-  }
-}
+void TVector::ShuffleElems() { detail::ShuffleElements(FData); }
 
 // ---------------------------------------------------------------- checksum
 

@@ -7,14 +7,15 @@
 #include "base/Orvo_univconst.h"
 #include "numerics/containers/Orvo_container_internal.h"
 #include "numerics/containers/Orvo_vector.h"
+#include "numerics/containers/Orvo_vector_internal.h"
 #include "numerics/elementary/Orvo_math1.h"
 #include "platform/rtl_math.h"
 
 namespace orvo {
 
 namespace {
-constexpr std::string_view kNoMemoryOnHeap = "not enough memory on heap";
-constexpr std::string_view kDimensions = "vectors have different dimensions";
+constexpr std::string_view kNoMemoryOnHeap = detail::kVecNoMemoryOnHeap;
+constexpr std::string_view kDimensions = detail::kVecDimensions;
 }  // namespace
 
 template <class F>
@@ -66,33 +67,7 @@ double TVector::HarmonicMean(int32_t LoIx, int32_t HiIx) const {
 
 void TVector::SkewKurtIntern(int32_t LoIx, int32_t HiIx, double& Skew, double& Kurt, int32_t& N) const {
   MakeValidElemRange(LoIx, HiIx);
-  const int32_t n = HiIx - LoIx + 1;
-  Skew = 0.0;
-  Kurt = 0.0;
-  N = n;
-  if (n <= 3) return;
-  rtl::TFPGuard guard;
-  long double m = 0.0L;
-  for (int32_t i = LoIx; i <= HiIx; ++i) m += FData[static_cast<size_t>(i - 1)];
-  m /= n;
-  long double s1 = 0.0L, s2 = 0.0L;
-  double s3 = 0.0, s4 = 0.0;
-  for (int32_t i = LoIx; i <= HiIx; ++i) {
-    const long double d = FData[static_cast<size_t>(i - 1)] - m;
-    s1 += d;
-    s2 += d * d;
-    s3 = static_cast<double>(s3 + d * d * d);
-    s4 = static_cast<double>(s4 + d * d * d * d);
-  }
-  const long double sd = std::sqrt((s2 - s1 * s1 / n) / (n - 1));
-  double skew = s3, kurt = s4;
-  if (sd != 0.0L) {
-    skew = static_cast<double>(s3 / n / (sd * sd * sd));
-    kurt = static_cast<double>(s4 / n / (sd * sd * sd * sd) - 3.0L);
-  }
-  guard.Check();
-  Skew = skew;
-  Kurt = kurt;
+  detail::SkewKurtOf(FData, LoIx, HiIx, Skew, Kurt, N);
 }
 
 void TVector::SkewKurt(int32_t LoIx, int32_t HiIx, double& Skew, double& Kurt) const {
@@ -112,21 +87,7 @@ void TVector::SkewKurtSample(int32_t LoIx, int32_t HiIx, double& Skew, double& K
 void TVector::MinMax(int32_t LoIx, int32_t HiIx, double& MinVal, double& MaxVal, int32_t& MinIx,
                      int32_t& MaxIx) const {
   MakeValidElemRange(LoIx, HiIx);
-  MinVal = 1.7e308;
-  MaxVal = -1.7e308;
-  MinIx = 0;
-  MaxIx = 0;
-  for (int32_t i = LoIx; i <= HiIx; ++i) {
-    const double x = FData[static_cast<size_t>(i - 1)];
-    if (x < MinVal) {
-      MinVal = x;
-      MinIx = i;
-    }
-    if (x > MaxVal) {
-      MaxVal = x;
-      MaxIx = i;
-    }
-  }
+  detail::MinMaxOf(FData, LoIx, HiIx, 1.7e308, -1.7e308, MinVal, MaxVal, MinIx, MaxIx);
 }
 
 void TVector::MinMax(int32_t LoIx, int32_t HiIx, double& MinVal, double& MaxVal) const {
@@ -140,10 +101,7 @@ namespace {
 // The normalised range copied and sorted ascending through SortArray.
 TDoubleArray SortedRange(const TVector& v, const TDoubleArray& data, int32_t LoIx, int32_t HiIx) {
   v.MakeValidElemRange(LoIx, HiIx);
-  TDoubleArray s = detail::BuildOrRaise<EOrvoVectorError>(
-      v, kNoMemoryOnHeap, [&] { return TDoubleArray(data.begin() + (LoIx - 1), data.begin() + HiIx); });
-  SortArray(std::span<double>(s), true);
-  return s;
+  return detail::SortedCopy<EOrvoVectorError>(v, data, LoIx, HiIx);
 }
 }  // namespace
 
@@ -163,19 +121,7 @@ double TVector::Percentile(double p, int32_t LoIx, int32_t HiIx) const {
 
 double TVector::Mode(int32_t LoIx, int32_t HiIx) const {
   const TDoubleArray s = SortedRange(*this, FData, LoIx, HiIx);
-  size_t best = 0;
-  int64_t bestCount = 0, run = 0;
-  for (size_t i = 1; i < s.size(); ++i) {
-    if (s[i] == s[i - 1]) {
-      if (++run > bestCount) {
-        bestCount = run;
-        best = i;
-      }
-    } else {
-      run = 0;
-    }
-  }
-  return s[best];
+  return detail::ModeOfSorted(std::span<const double>(s));
 }
 
 bool TVector::Histogram(int32_t LoIx, int32_t HiIx, double FirstBin, double LastBin, double BinWidth,
@@ -188,17 +134,7 @@ bool TVector::Histogram(int32_t LoIx, int32_t HiIx, double FirstBin, double Last
 }
 
 bool TVector::IsDichotomous(double& Value1, double& Value2) const {
-  Value1 = 0.0;
-  Value2 = 0.0;
-  if (FNrOfElem < 2) return false;
-  Value1 = Value2 = FData[0];
-  size_t i = 1;
-  while (i < FData.size() && FData[i] == Value1) ++i;
-  if (i == FData.size()) return true;
-  Value2 = FData[i];
-  for (++i; i < FData.size(); ++i)
-    if (FData[i] != Value1 && FData[i] != Value2) return false;
-  return true;
+  return detail::IsDichotomousOf(FData, Value1, Value2);
 }
 
 // ---------------------------------------------------------------- in-place transformations
@@ -337,23 +273,12 @@ double TVector::Correlate(const TVector* Other, int32_t Lag) const {
 
 int32_t TVector::Find(int32_t LoIx, int32_t HiIx, double Value) const {
   MakeValidElemRange(LoIx, HiIx);
-  double best = static_cast<double>(uc_MaxDouble);
-  int32_t ix = 0;
-  for (int32_t i = LoIx; i <= HiIx; ++i) {
-    const double d = std::fabs(FData[static_cast<size_t>(i - 1)] - Value);
-    if (d < best) {
-      best = d;
-      ix = i;
-    }
-  }
-  return ix;
+  return detail::FindNearestOf(FData, LoIx, HiIx, [Value](double x) { return std::fabs(x - Value); });
 }
 
 int32_t TVector::FindExact(int32_t LoIx, int32_t HiIx, double Value) const {
   MakeValidElemRange(LoIx, HiIx);
-  for (int32_t i = LoIx; i <= HiIx; ++i)
-    if (FData[static_cast<size_t>(i - 1)] == Value) return i;
-  return 0;
+  return detail::FindExactOf(FData, LoIx, HiIx, Value);
 }
 
 int32_t TVector::FindInSortedVector(bool Ascending, double Value) const {
