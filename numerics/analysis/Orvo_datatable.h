@@ -599,6 +599,126 @@ class TDataTable : public rtl::TComponent {
 
   // ===================================================================== data transfer
   // (Orvo_datatable_transfer.cpp)
+  //
+  // Raw values come straight from (go straight into) the data matrix, whose
+  // change notification reaches OnChange once per value unless the operation
+  // holds it; values "through GetElem" are rounded in categorical columns.
+  // Arrays count from 0, the table and vectors from 1. Integer targets get
+  // the values clamped to the 32-bit range and rounded, halves to even (a
+  // NaN raises EInvalidOp before anything is written).
+
+  // Whole columns (rows) out, raw, no event: Data (Vec, through its
+  // SetVecSize and SetVal) gets NrOfRows (NrOfColumns) values. 0; -1 for an
+  // invalid column (row); -4 for a nil Vec.
+  int32_t CopyDataColumnToArray(int32_t Col, TDoubleArray& Data) const;
+  int32_t CopyDataRowToArray(int32_t Row, TDoubleArray& Data) const;
+  int32_t CopyDataColumnToVector(int32_t Col, TVector* Vec) const;
+  int32_t CopyDataRowToVector(int32_t Row, TVector* Vec) const;
+
+  // Rows LoRow..HiRow ((0, 0): all; a reversed pair exchanged) of a column,
+  // through GetElem, into a caller-sized target from DestIx on, cut where
+  // the target ends; no event, the target is not resized. -4 an empty Data
+  // (a nil Vec); -1 an invalid column; -2 a row bound outside 1..NrOfRows;
+  // -3 DestIx outside the target (0..Length-1, 1..NrOfElem); 0. The row
+  // forms take the column range of a row (-1 an invalid row, -2 a column
+  // bound outside 1..NrOfColumns).
+  int32_t CopyDataColumnToArray(TDoubleArray& Data, int32_t Col, int32_t LoRow, int32_t HiRow,
+                                int32_t DestIx) const;
+  int32_t CopyDataColumnToArray(TIntArray& Data, int32_t Col, int32_t LoRow, int32_t HiRow,
+                                int32_t DestIx) const;
+  int32_t CopyDataColumnToVector(TVector* Vec, int32_t Col, int32_t LoRow, int32_t HiRow, int32_t DestIx) const;
+  int32_t CopyDataColumnToVector(TIntVector* Vec, int32_t Col, int32_t LoRow, int32_t HiRow,
+                                 int32_t DestIx) const;
+  int32_t CopyDataRowToArray(TDoubleArray& Data, int32_t Row, int32_t LoCol, int32_t HiCol,
+                             int32_t DestIx) const;
+  int32_t CopyDataRowToArray(TIntArray& Data, int32_t Row, int32_t LoCol, int32_t HiCol, int32_t DestIx) const;
+  int32_t CopyDataRowToVector(TVector* Vec, int32_t Row, int32_t LoCol, int32_t HiCol, int32_t DestIx) const;
+  int32_t CopyDataRowToVector(TIntVector* Vec, int32_t Row, int32_t LoCol, int32_t HiCol, int32_t DestIx) const;
+
+  // Every Step-th raw value of rows LoRow..HiRow of a column (columns of a
+  // row; a reversed pair exchanged) into Data from index 0, Data cut to
+  // their number, which is the result. -3 Step < 1 (before all else), -2 a
+  // bound outside the table, -1 an invalid column (row).
+  int32_t SliceCol(int32_t Col, int32_t LoRow, int32_t HiRow, int32_t Step, TDoubleArray& Data) const;
+  int32_t SliceRow(int32_t Row, int32_t LoCol, int32_t HiCol, int32_t Step, TDoubleArray& Data) const;
+
+  // The first min(count, length) values, raw, into the column (row) from
+  // row (column) 1 on; OnChange per value. 0; -1 an invalid column (row) or
+  // a nil Vec.
+  int32_t CopyDataColumnFromArray(int32_t Col, const TDoubleArray& Data);
+  int32_t CopyDataRowFromArray(int32_t Row, const TDoubleArray& Data);
+  int32_t CopyDataColumnFromVector(int32_t Col, const TVector* Vec);
+  int32_t CopyDataRowFromVector(int32_t Row, const TVector* Vec);
+  // Elements LoIx..HiIx ((0, 0): all; reversed exchanged) go raw down
+  // (Vertical) or across from (DestCol, DestRow); targets outside the table
+  // are dropped; the data matrix's OnChange is held and OnChange fires once.
+  // 0; -1 a nil vector (an empty array); -4 an index outside the source
+  // (1..NrOfElem, 0..Length-1); -5 the destination outside the table.
+  int32_t CopyDataFromVector(const TVector* Vec, int32_t LoIx, int32_t HiIx, int32_t DestCol, int32_t DestRow,
+                             bool Vertical);
+  int32_t CopyDataFromVector(const TIntVector* Vec, int32_t LoIx, int32_t HiIx, int32_t DestCol,
+                             int32_t DestRow, bool Vertical);
+  int32_t CopyDataFromArray(const TDoubleArray& Data, int32_t LoIx, int32_t HiIx, int32_t DestCol,
+                            int32_t DestRow, bool Vertical);
+  int32_t CopyDataFromArray(const TIntArray& Data, int32_t LoIx, int32_t HiIx, int32_t DestCol, int32_t DestRow,
+                            bool Vertical);
+  // The block Data[LoCol..HiCol][LoRow..HiRow] (0-based, Data[c] a column;
+  // (0, 0): all of a dimension; a reversed pair copies nothing) goes raw to
+  // the table from (DestCol, DestRow), targets outside dropped; the data
+  // matrix's OnChange held, OnChange once. 0; -1 no column or no row; -2 a
+  // column bound outside Data or a ragged Data; -3 a row bound outside
+  // Data; -5 the destination outside the table.
+  int32_t CopyDataFromArray(const TDouble2DArray& Data, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                            int32_t HiRow, int32_t DestCol, int32_t DestRow);
+  int32_t CopyDataFromArray(const TInt2DArray& Data, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                            int32_t DestCol, int32_t DestRow);
+  // The block of Mat (normalised by Mat's own validators) goes raw to the
+  // table from (DestCol, DestRow), targets beyond the table dropped; the
+  // data matrix's OnChange held, OnChange once. 0; -1 the destination
+  // outside the table; -2 a nil Mat.
+  int32_t CopyDataFromMatrix(const TMatrix* Mat, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                             int32_t DestCol, int32_t DestRow);
+
+  // The block, raw, into Mat from (DestCol, DestRow) through Mat's SetVal
+  // (with Mat's events), cut to fit. 0; -1 a nil Mat; -2 a column bound
+  // outside the table; -3 a row bound outside the table or a reversed row
+  // pair; -4 the destination outside Mat.
+  int32_t CopyDataToMatrix(TMatrix* Mat, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                           int32_t DestCol, int32_t DestRow) const;
+  // The same into a caller-sized array (0-based destination): -1 no column
+  // or no row; -2 also for a ragged Data; -4 the destination outside Data.
+  int32_t CopyDataToArray(TDouble2DArray& Data, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                          int32_t DestCol, int32_t DestRow) const;
+  int32_t CopyDataToArray(TInt2DArray& Data, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                          int32_t DestCol, int32_t DestRow) const;
+  // -1 for an empty Data; otherwise Data := all raw values
+  // (Data[c-1][r-1] = cell (c, r)), 0.
+  int32_t DuplicateDataAsArray(TDouble2DArray& Data) const;
+
+  // Makes this table a copy of Source's contents (size, comment, names,
+  // attributes, scales, identifiers of categorical columns, values through
+  // GetElem, states); the data matrix object, ownership, handlers and sort
+  // carry flag stay. The five change events are held; OnResize when the
+  // size changes; then OnChange, OnChangeCellState, OnChangeSetup,
+  // OnChangeNames, OnChangeAttrib and OnResize(old, new). Nil: nothing.
+  void Clone(const TDataTable* Source);
+  void CopyContentsFrom(const TDataTable* Source) { Clone(Source); }
+  // The cells of Source's block (each bound clamped to Source, 0 becoming
+  // 1; reversed pairs exchanged), through GetElem with their states, to
+  // this table from (DestCol, DestRow), targets outside dropped; the five
+  // change events held, then OnChange and OnChangeCellState. Nil: nothing.
+  void CopyFrom(const TDataTable* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                int32_t DestCol, int32_t DestRow);
+  // Column SrcCol of Source (name, attribute, scale, identifiers as Clone,
+  // values through GetElem and states of the common rows) to DestCol; the
+  // five change events held, then OnChange, OnChangeCellState,
+  // OnChangeSetup, OnChangeNames, OnChangeAttrib. 0; -3 (copied all the
+  // same) when the row counts differ; nothing happens for -4 a nil Source,
+  // -2 an invalid DestCol (wins over) -1 an invalid SrcCol.
+  int32_t CopyColumnFrom(const TDataTable* Source, int32_t SrcCol, int32_t DestCol);
+  // Every state byte of Source when both tables have the same size
+  // (OnChangeCellState, true); otherwise (or nil) false, nothing changed.
+  bool CopyCellStatesFrom(const TDataTable* Source);
   // ===================================================================== end of data transfer
 
  protected:
@@ -656,6 +776,75 @@ class TDataTable : public rtl::TComponent {
   void ResizeStorage(int32_t NewColumns, int32_t NewRows, bool ResizeMatrix);
   // Fires OnResize with the given counts.
   void Resized(int32_t OldColumns, int32_t OldRows);
+
+  // ---- editing (Orvo_datatable_edit.cpp) ----
+  void MoveRowThroughSetters(int32_t From, int32_t To);
+  void BlankRowThroughSetters(int32_t Row);
+  void MoveColumnThroughSetters(int32_t From, int32_t To, bool WithIDs);
+  void MoveRowDirectly(int32_t From, int32_t To);
+  void MoveColumnDirectly(int32_t From, int32_t To);
+  // The removal by marks of columns (Columns) or rows; Marked: the lines
+  // that have a bit of Mask, otherwise those that have none.
+  int32_t RemoveLinesByMark(bool Columns, int32_t Lo, int32_t Hi, uint8_t Mask, bool Marked);
+  // OnChange, OnChangeCellState, OnChangeAttrib, OnChangeNames, OnChangeSetup.
+  void FireExchangeEvents();
+  template <class Key>
+  void SortLinesByKey(bool Rows, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                      Key&& key, bool ByName);
+
+  // ---- data transfer (Orvo_datatable_transfer.cpp) ----
+  // Name, attribute, scale and identifiers of Source's column SrcCol to
+  // column DestCol through the setters (scale first, so that only a
+  // categorical column brings identifiers).
+  void CopyColumnSetup(const TDataTable& Source, int32_t SrcCol, int32_t DestCol);
+  template <class Target>
+  int32_t CopyLineOut(Target& Data, bool Column, int32_t Line, int32_t Lo, int32_t Hi, int32_t DestIx) const;
+  int32_t SliceLine(bool Column, int32_t Line, int32_t Lo, int32_t Hi, int32_t Step, TDoubleArray& Data) const;
+  template <class Source>
+  int32_t CopyLineIn(const Source& Data, int32_t LoIx, int32_t HiIx, int32_t DestCol, int32_t DestRow,
+                     bool Vertical);
+  void WriteBlock(const std::vector<double>& Values, int64_t Cols, int64_t Rows, int32_t DestCol,
+                  int32_t DestRow);
+  template <class Cell>
+  int32_t CopyBlockIn(const std::vector<std::vector<Cell>>& Data, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                      int32_t HiRow, int32_t DestCol, int32_t DestRow);
+  template <class Cell>
+  int32_t CopyBlockOut(std::vector<std::vector<Cell>>& Data, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                       int32_t HiRow, int32_t DestCol, int32_t DestRow) const;
+
+  // ---- statistics (Orvo_datatable_stats.cpp) ----
+  bool IsValidCell(int32_t Col, int32_t Row) const noexcept {
+    return (FCellStates[StateIndex(Col, Row)] & (StateExcluded | StateEmpty)) == 0;
+  }
+  bool IsNumericColumn(int32_t Col) const noexcept {
+    const TMScaleType s = FColSettings[static_cast<size_t>(Col - 1)].Scale;
+    return s == stInterval || s == stRatio;
+  }
+  bool IsNumericCell(int32_t Col, int32_t Row) const noexcept {
+    return IsNumericColumn(Col) && IsValidCell(Col, Row);
+  }
+  bool IsMarkedCell(int32_t Col, int32_t Row, uint8_t Mask) const noexcept {
+    return IsNumericCell(Col, Row) && (FCellStates[StateIndex(Col, Row)] & Mask & 0xFC) != 0;
+  }
+  template <class Pick, class Visit>
+  int64_t ForEachCell(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, Pick&& pick,
+                      Visit&& visit) const;
+  int64_t CellsOfBlock(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const noexcept;
+  std::vector<double> CollectCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, bool Marked,
+                                   uint8_t Mask) const;
+  double SumCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, bool Marked, uint8_t Mask,
+                  bool Squared, int32_t& NumData) const;
+  int32_t MeanVarCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, bool Marked, uint8_t Mask,
+                       double& Mean, double& Variance) const;
+  bool QuartilesOfCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, bool Marked, uint8_t Mask,
+                        double& Q1, double& Median, double& Q3, int32_t& NumData) const;
+  double PercentileOfCells(double Percent, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                           bool Marked, uint8_t Mask, int32_t& NumData) const;
+  // Raises EOrvoDataTableError(Message) when any column is categorical.
+  void RaiseIfCategorical(const char* Message) const;
+  // Standardise (Scale) or centre the numeric columns, or all rows.
+  void RescaleColumns(bool Scale, TVector* Means, TVector* StdDevs);
+  void RescaleRows(bool Scale, TVector* Means, TVector* StdDevs);
 
   int32_t FNrOfColumns = 1;
   int32_t FNrOfRows = 1;
