@@ -1,0 +1,35 @@
+#include "registration/Orvo_RegCalcora.h"
+
+#include "numerics/analysis/Orvo_datatable.h"
+#include "numerics/analysis/Orvo_fourier.h"
+#include "numerics/analysis/Orvo_kohonen.h"
+#include "numerics/analysis/Orvo_sline.h"
+#include "numerics/analysis/Orvo_statis.h"
+#include "numerics/analysis/Orvo_wavelet.h"
+#include "numerics/containers/Orvo_matrix.h"
+#include "numerics/containers/Orvo_vector.h"
+
+extern "C" void Register() {
+  using namespace orvo;
+  // PENDING entries: the class is not in calcora_rt yet; enable the line (and
+  // its header) when it lands. Their palette bitmaps are already in place.
+  const rtl::TComponentClass classes[] = {
+      &TCFEvaluator::StaticClass(),
+      // PENDING &TCrossValidator::StaticClass(),   (Orvo_statis)
+      // PENDING &TCurveFit::StaticClass(),         (Orvo_math2)
+      &TDataTable::StaticClass(),
+      &TFastFourier::StaticClass(),
+      &TIntMatrix::StaticClass(),
+      &TIntVector::StaticClass(),
+      &TKohonen::StaticClass(),
+      &TMat3D::StaticClass(),
+      &TMat4D::StaticClass(),
+      &TMatrix::StaticClass(),
+      // PENDING &TMemBasedLearner::StaticClass(),  (Orvo_membl)
+      &TRandGen::StaticClass(),
+      &TSLine::StaticClass(),
+      &TVector::StaticClass(),
+      &TWavelet1D::StaticClass(),
+  };
+  rtl::RegisterComponents("Orvo-Math", classes);
+}
