@@ -187,6 +187,19 @@ TEST_F(Registration, UnloadingThePackageRemovesItsComponents) {
   EXPECT_TRUE(rtl::PalettePages().empty());
 }
 
+TEST_F(Registration, LoadingAPackageTwiceIsRefused) {
+  auto base = rtl::TDesignPackage::Load(FUNDORA_DSGN_PATH);
+  try {
+    rtl::TDesignPackage::Load(FUNDORA_DSGN_PATH);
+    ADD_FAILURE() << "loaded twice";
+  } catch (const rtl::EConvertError& e) {
+    EXPECT_EQ(e.Message, "A component class named TD2DArrayStack already exists");
+  }
+  EXPECT_EQ(Names(rtl::PaletteClasses("Orvo-Base")), kBaseClasses);
+  base.reset();
+  EXPECT_TRUE(rtl::PalettePages().empty());
+}
+
 TEST_F(Registration, LoadingSomethingElseFails) {
   EXPECT_THROW(rtl::TDesignPackage::Load(ORVO_RTL_PATH), rtl::EPackageError);  // no Register
   EXPECT_THROW(rtl::TDesignPackage::Load("/nonexistent/fundora_dsgn.so"), rtl::EPackageError);
