@@ -7,6 +7,7 @@ namespace orvo::detail {
 
 void Math2Startup() { AbortMathProc = false; }
 
-void Math2Shutdown() {}
+// Releases the eigen result retained by CalcEigVec.
+void Math2Shutdown() { RemoveEigenMatrix(); }
 
 }  // namespace orvo::detail

@@ -2,6 +2,7 @@
 // filters, polygon geometry and expression helpers. One section per topic,
 // each implemented in its own source file:
 //   least squares, pseudo-inverse, Mahalanobis distance  Orvo_math2_lsq.cpp
+//   covariance, ranks, eigenvectors, principal components Orvo_math2_eigen.cpp
 //   smoothing and one-dimensional filters                 Orvo_math2_smooth.cpp
 //   class scatter matrices                                Orvo_math2_scatter.cpp
 //   polygon and sphere geometry, expression helpers       Orvo_math2_geometry.cpp
@@ -10,11 +11,14 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "base/Orvo_orvobase.h"
 #include "numerics/containers/Orvo_matrix.h"
 #include "numerics/containers/Orvo_vector.h"
+#include "platform/rtl_types.h"
 
 namespace orvo {
 
@@ -59,6 +63,80 @@ bool PseudoInverse(const TMatrix* A, TMatrix* AInv, double Threshold);
 double MahalanobisDistance(const TVector* Vec1, const TVector* Vec2, const TMatrix* InvCov);
 
 // ===================================================================== end of least squares
+
+// ===================================================================== covariance and eigenvectors
+// (Orvo_math2_eigen.cpp)
+//
+// Ranks with ties, covariance-type matrices over a window of a TMatrix, the
+// eigen-decomposition of a symmetric matrix by cyclic Jacobi rotations and
+// principal components. The eigen result of the last CalcEigVec is kept by
+// the module (one per process, not synchronised) until it is replaced,
+// released by RemoveEigenMatrix or freed at the module's shut-down; it is
+// read through GetEigenResult. Windows of CalcCovar and CalcPrincComp are
+// given as (LoCol, HiCol, LoRow, HiRow): both column bounds first.
+
+// Ranks of Data's elements (ties get the mean of their positions) into Ranks,
+// which is resized to Data's length; Data may be Ranks itself. Returns the
+// tie correction, the sum of t^3 - t over the groups of t exactly equal
+// values (0 without ties). 0, nothing changed, for a nil vector.
+double CalcRanks(const TVector* Data, TVector* Ranks);
+
+// Fills CovMat(1..nv, 1..nv) for the nv = HiCol - LoCol + 1 variables
+// (columns) over the no = HiRow - LoRow + 1 objects (rows) of InMat. A pair
+// (0, 0) means all columns (rows); other bounds are used as given, cells
+// outside InMat reading as 0. Mode 0: raw cross products; 1: covariances;
+// 2: correlations (diagonal exactly 1); 3: squared correlations; 4: squared
+// differences; another Mode: zeros; each sum divided by no - 1 (fewer than
+// two objects raise rtl::EMathError). A zero standard deviation is taken as
+// 1e-38. Clears AbortMathProc at its start. Progress: Modes above 0 first
+// step once per row (no abort test); then, per variable i (the abort flag
+// tested before it) and j <= i, ProcStat grows by no. CovMat is not resized
+// and is written through SetVal. False, with nothing computed, when CovMat
+// (or InMat) is nil or CovMat has fewer than nv columns or rows; False after
+// an abort (CovMat then partly filled); True otherwise.
+bool CalcCovar(const TMatrix* InMat, TMatrix* CovMat, int32_t LoCol, int32_t HiCol, int32_t LoRow,
+               int32_t HiRow, int32_t Mode);
+
+// Eigenvalues and eigenvectors of the symmetric n x n matrix Mat (n its
+// column count, at most 10000) by cyclic Jacobi rotations, kept by the
+// module; not sorted. Only cells above the diagonal are read after the start
+// and they are destroyed (zeroed by the rotations); the diagonal and the
+// part below it keep their values. Clears AbortMathProc at its start; one
+// progress step per pass and per rotated pair. False, module state kept, for
+// a nil Mat or n > 10000; False when 100 passes did not diagonalise the
+// matrix or after an abort (the module then holds the partial result).
+// Raises EOrvoMath2Error "CalcEigVec: not enough memory" when the result
+// cannot be allocated and in place of any exception raised while the
+// rotations run (one raised by MathFeedBackProc or by a floating-point fault
+// of the data included).
+bool CalcEigVec(TMatrix* Mat);
+
+// Ix = 1..n selects the eigenvector; Iy = 0 gives its eigenvalue, Iy = 1..n
+// its component Iy. 0 for any other index and when no result is held.
+double GetEigenResult(int32_t Ix, int32_t Iy);
+// The order n of the matrix last given to CalcEigVec (kept by
+// RemoveEigenMatrix).
+int32_t GetEigenSize();
+// Releases the eigen result.
+void RemoveEigenMatrix();
+
+// Principal components of the window: CalcCovar into an nv x nv work matrix
+// (nv = HiCol - LoCol + 1 as given: a (0, 0) column pair makes it 1 and the
+// call fails), then CalcEigVec of it. With Relative the eigenvalues are
+// divided by the sum of their absolute values (unless that is 0). Then the
+// positive eigenvalues are sorted in descending order, the eigenvector
+// columns moving with them; values not above 0 end up after them, in no
+// particular order. Read the result with GetEigenResult. Clears
+// AbortMathProc at its start. False when CalcCovar or CalcEigVec fails.
+bool CalcPrincComp(const TMatrix* InMat, int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                   int32_t Mode, bool Relative = true);
+
+// Fisher's two-class criterion of the statistics module (Orvo_statis.h),
+// also offered here: (Mean1 - Mean2)^2 / (Spread1^2 + Spread2^2), the
+// denominator at least 1e-6.
+double CalcFishQ(double Mean1, double Mean2, double Spread1, double Spread2);
+
+// ===================================================================== end of covariance and eigenvectors
 
 // ===================================================================== smoothing and filters
 // (Orvo_math2_smooth.cpp)
@@ -300,5 +378,308 @@ enum TOperator : uint8_t {
 static_assert(opXor == 51);
 
 // ===================================================================== end of geometry and expressions
+
+// ===================================================================== curve fit
+// (Orvo_math2_curvefit.cpp: pairs, running sums and statistics;
+//  Orvo_math2_fits.cpp: regression models and fits;
+//  Orvo_math2_curvefit_asc.cpp: ASC text table transfer)
+//
+// TCurveFit collects (x, y) pairs. Besides the pairs it keeps 33 running sums
+// in 80-bit extended precision, from which the bivariate statistics and the
+// regression models are computed without a second pass over the data.
+
+// Data unusable for the transformed models: some x <= 0, some y <= 0 (for a
+// logarithm of y), some |x| <= 1e-30, some |y| <= 1e-30.
+enum TCurveFitError : uint8_t { cfeXLE0, cfeYLE0, cfeXEQ0, cfeYEQ0 };
+using TCurveFitErrors = rtl::EnumSet<TCurveFitError>;
+
+// The running sums, in their order of storage.
+// clang-format off
+enum TCurveFitSum : uint8_t {
+  cfsX, cfsY, cfsX2, cfsY2, cfsDiff, cfsDiff2, cfsXY, cfsX2Y, cfsXY2, cfsX3, cfsY3, cfsX4, cfsY4,
+  cfsRecY,       // 1/y
+  cfsRecXY,      // 1/(x y)
+  cfsRecY2,      // 1/y^2
+  cfsXdivY, cfsYdivX, cfsRecX, cfsRecX2,
+  cfsLnX, cfsLnXLnY, cfsLnX2,   // ln x, ln x ln y, (ln x)^2
+  cfsYLnY, cfsYLnX, cfsXLnX,
+  cfsLnXdivY, cfsLnYdivX,       // ln x / y, ln y / x
+  cfsLnY, cfsLnY2, cfsXLnY, cfsX2LnY, cfsY2LnX
+};
+// clang-format on
+inline constexpr int32_t kCurveFitNumSums = cfsY2LnX + 1;
+static_assert(kCurveFitNumSums == 33);
+
+// The regression models; y(x) in the parameters p0..p10 (GetModelPar).
+enum TRegModel : uint8_t {
+  rmNone,            // 0
+  rmLinear,          // p0 + p1 x
+  rmParabolic,       // p0 + p1 x + p2 x^2
+  rmGaussian,        // p0 exp(-(x - p1)^2 / p2)
+  rmReciLin,         // 1 / (p0 + p1 x)
+  rmHyperbolic,      // p0 + p1 / x
+  rmReciHyperbolic,  // x / (p0 x + p1)
+  rmLog,             // p0 + p1 ln x
+  rmReciLog,         // 1 / (p0 + p1 ln x)
+  rmPower,           // p0 x^p1
+  rmExpo,            // p0 exp(p1 x)
+  rmHoerl,           // p0 p1^x x^p2
+  rmCircle,          // 0 (centre (p0, p1), radius p2)
+  rmPolynomial,      // sum of p_i x^i, i = 0..order
+  rmCenteredPoly,    // sum of p_i (x - XShift)^i, i = 0..order
+  rmLinearOrigin     // p1 x
+};
+// The minimum number of pairs of each model (-1: order + 1, checked by the fit).
+inline constexpr int32_t REG_MINDP[] = {0, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, -1, -1, 2};
+static_assert(std::size(REG_MINDP) == rmLinearOrigin + 1);
+inline constexpr std::string_view IDS_REGMODEL[] = {
+    "rmNone",  "rmLinear",  "rmParabolic", "rmGaussian", "rmReciLin",    "rmHyperbolic",
+    "rmReciHyperbolic",     "rmLog",       "rmReciLog",  "rmPower",      "rmExpo",
+    "rmHoerl", "rmCircle",  "rmPolynomial", "rmCenteredPoly", "rmLinearOrigin"};
+static_assert(std::size(IDS_REGMODEL) == rmLinearOrigin + 1);
+
+// The highest polynomial order (the parameter store holds p0..p10).
+inline constexpr int32_t kCurveFitMaxOrder = 10;
+
+class TCurveFit : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TCurveFit)
+
+ public:
+  // Empty, with room for 1000 pairs; natural spline ends, end slopes 0,
+  // spline smoothing 0.5.
+  explicit TCurveFit(rtl::TComponent* AOwner);
+  ~TCurveFit() override;
+
+  // ---- pairs and running sums (Orvo_math2_curvefit.cpp) ----
+
+  // Empties the accumulator: sums, pairs (the storage keeps its size, all 0),
+  // extremes back to +-1.7e308, FitErrors empty, the model cleared.
+  void Init();
+  // Stores the pair, adds it to the sums and clears the model; the new NumData.
+  int32_t EnterStatValue(double x, double y);
+  // Adds a pair to the sums and the extremes only (not stored, not counted).
+  // Reciprocals of values with magnitude <= 1e-30 add uc_MaxReal (1.7e38) in
+  // their place, logarithms of values <= 0 are left out, and FitErrors
+  // records either.
+  void AdjustSums(double x, double y);
+  // Takes pair Ix (1..NumData) out of the sums and the pairs; later pairs move
+  // up. Extremes, FitErrors and the current model stay. Another Ix changes
+  // nothing. Sums that took a 1.7e38 substitute lose the precision of the
+  // other terms; FitErrors keeps telling so.
+  void RemoveStatValue(int32_t Ix);
+  // Exchanges x and y: the pairs, the extremes, the mirrored sums and the
+  // x and y members of FitErrors; Σ(x - y) changes sign. The model stays.
+  void FlipXY();
+
+  int32_t NumData() const noexcept { return FNumData; }
+  // x or y of pair Ix; 0 outside 1..NumData.
+  double GetDataX(int32_t Ix) const;
+  double GetDataY(int32_t Ix) const;
+  // One running sum (80-bit).
+  long double Sum(TCurveFitSum Which) const noexcept { return FSums[Which]; }
+  TCurveFitErrors FitErrors() const noexcept { return FFitErrors; }
+  double MinX() const noexcept { return FMinX; }
+  double MaxX() const noexcept { return FMaxX; }
+  double MinY() const noexcept { return FMinY; }
+  double MaxY() const noexcept { return FMaxY; }
+  // Rows of the pair storage (grows in steps of 1000).
+  int32_t Capacity() const noexcept;
+
+  // ---- descriptive statistics ----
+  // Σx/n, Σy/n, Σ(x - y)/n, sqrt(Σ(x - y)^2/n); 0 for no pairs.
+  double GetMeanX() const;
+  double GetMeanY() const;
+  double GetMeanDiff() const;
+  double GetRMSDiff() const;
+  // sqrt(|(Σv^2 - (Σv)^2/n)/(n - 1)|) of x, y and x - y; 0 below 3 pairs.
+  double GetStdDevX() const;
+  double GetStdDevY() const;
+  double GetStdDevDiff() const;
+  // TMatrix::Percentile (nearest rank, Prob in percent) of the x (y) values;
+  // 0 for no pairs.
+  double PercentileX(double Prob) const;
+  double PercentileY(double Prob) const;
+  // TMatrix::Quartiles of the x (y) values; false with the outputs 0 for no pairs.
+  bool QuartilesX(double& Q1, double& Median, double& Q3) const;
+  bool QuartilesY(double& Q1, double& Median, double& Q3) const;
+  // Sample skewness and kurtosis (TMatrix::SkewKurtSample); 0 below 4 pairs.
+  double GetSkewnessX() const;
+  double GetSkewnessY() const;
+  double GetKurtosisX() const;
+  double GetKurtosisY() const;
+  // Pearson's r from the sums; 0 below 3 pairs or for a constant variable.
+  double GetRxy() const;
+  // All outputs 0, then the means (n >= 1), the standard deviations and Rxy
+  // (n >= 3); NumData receives n.
+  void CalcStatistics(int32_t& NumData, double& MeanX, double& MeanY, double& StdDevX, double& StdDevY,
+                      double& MeanDiff, double& StdDevDiff, double& Rxy) const;
+  // Circular mean in degrees (0 <= result < 360) of column Col (1 x, 2 y):
+  // the direction of (Σ cos, Σ sin); 0 when both sums are 0 or Col is
+  // neither 1 nor 2.
+  double CalcMeanDegrees(int32_t Col) const;
+  double GetMeanXDegrees() const { return CalcMeanDegrees(1); }
+  double GetMeanYDegrees() const { return CalcMeanDegrees(2); }
+
+  // ---- rank statistics ----
+  // Counts, over all pairs of pairs, the concordant and discordant ones and
+  // those tied in y only (TiesY) or in x only (TiesX); all 0 below 3 pairs.
+  void BasicRankCounts();
+  // The counts of the last BasicRankCounts (counted again when the pairs
+  // have changed since).
+  int64_t Concordant();
+  int64_t Discordant();
+  int64_t TiesY();
+  int64_t TiesX();
+  // Kendall's tau-b; Prob receives the two-sided probability of the normal
+  // approximation (both 0 when no pair of pairs is untied).
+  double KendallsTau(double& Prob);
+  // (C - D)/(C + D); 0 when C + D = 0.
+  double GetKruskalGamma();
+  // Spearman's rank correlation (mid-ranks and the tie correction for ties);
+  // 0 below 3 pairs.
+  double GetSpearman() const;
+
+  // ---- the current model (Orvo_math2_fits.cpp) ----
+
+  // No model: rmNone, order 0, no residuals, FitQual and XShift 0, every
+  // parameter 0 and every significance -1.
+  void ClearModelParams();
+  TRegModel Model() const noexcept { return FModel; }
+  int32_t PolyOrder() const noexcept { return FPolyOrder; }
+  // Kind 1: parameter Ix, Kind 2: its two-sided significance (polynomial
+  // fits). With no current model or Ix outside 0..10: 0 (Kind 1) or -1
+  // (Kind 2); another Kind gives -1.
+  double GetModelPar(int32_t Kind, int32_t Ix) const;
+  // The fit quality of the current model, else 0.
+  double GetFitQual() const;
+  // The shift of the centred polynomial while that model is current, else 0.
+  double GetXShift() const;
+  // Residual Ix (1-based) as filled by CalcRegModel; 0 outside them or with
+  // no current model.
+  double GetResidual(int32_t Ix) const;
+  // Sample standard deviation of the residuals; 0 when there are fewer than two.
+  double GetStdDevResidual() const;
+  // The current model at x.
+  double Evaluate(double x) const;
+  // Model at x with the current parameters: the poles of the reciprocal
+  // models give +1.7e308, logarithms of x <= 0 -1.7e308. Floating-point
+  // faults of other models raise rtl::EMathError.
+  double EvaluateIntern(TRegModel AModel, double x) const;
+
+  // ---- direct fits ----
+  // Each makes its model current; a violated contract sets the model to
+  // rmNone and raises EOrvoMath2Error (Component "<Name>": <Method>: <text>).
+  // y = d + k x, from the sums of the centred pairs. FitQual r^2.
+  void CalcLinFit(double& k, double& d, double& FitQual);
+  // y = k x; FitQual 1 - SSE/Σy^2.
+  void CalcLinFitThroughOrigin(double& k, double& FitQual);
+  // y = k0 + k1 x + k2 x^2, from the sums of the centred pairs.
+  void CalcParabolFit(double& k0, double& k1, double& k2, double& FitQual);
+  // Algebraic circle fit from the running sums (model rmCircle, FitQual 0).
+  void CalcCircleFit(double& Radius, double& Xc, double& Yc);
+  // Least-squares polynomial of Order (0..10) through the singular value
+  // decomposition. Params and ParamSig get Order + 1 elements (coefficient
+  // of x^i at i; ParamSig the two-sided Student t significance of each, 0
+  // where the residual or the standard error is 0); Singular tells that
+  // negligible singular values were discarded. Clears AbortMathProc first;
+  // the decomposition reports progress. False when the decomposition did
+  // not converge (the coefficients are then 0). "not enough data points"
+  // for NumData <= Order; "order of polynomial must be between 0 and 10".
+  bool CalcPolyFit(int32_t Order, TDoubleArray& Params, TDoubleArray& ParamSig, double& FitQual,
+                   bool& Singular);
+  bool CalcPolyFit(int32_t Order, TDoubleArray& Params, double& FitQual, bool& Singular);
+  // The same in powers of (x - XShift); an XShift of exactly 0 becomes the
+  // mean of x. The design is scaled by the standard deviation of x.
+  bool CalcCenteredPolyFit(int32_t Order, TDoubleArray& Params, TDoubleArray& ParamSig, double& XShift,
+                           double& FitQual, bool& Singular);
+  bool CalcCenteredPolyFit(int32_t Order, TDoubleArray& Params, double& XShift, double& FitQual,
+                           bool& Singular);
+
+  // Fits Model (unless it is current already, with the same order for the
+  // polynomials) and fills the residuals y - model(x) of every pair. Status
+  // 0; -1 fewer pairs than REG_MINDP; -2 rmNone. Exceptions of the fits pass.
+  // The transformed models are fitted by least squares of their linearised
+  // form (FitQual: r^2 there) and raise "CalcRegModel: data not suitable
+  // for the model" when a needed reciprocal or logarithm is undefined
+  // (FitErrors), and "CalcRegModel: model parameters cannot be determined"
+  // for a degenerate system (or, for rmGaussian, no maximum).
+  int32_t CalcRegModel(TRegModel AModel, int32_t Order);
+  // The model (fitted by CalcRegModel) at X with the half widths of the
+  // prediction and confidence intervals at Level, from n - 2 degrees of
+  // freedom. Status 0; -1 Level outside 0.5 <= Level < 1; -2 too few pairs;
+  // -3 rmNone (the later test wins); else the status of CalcRegModel.
+  // Floating-point faults (n = 2, all x equal) raise rtl::EMathError.
+  int32_t Predict(TRegModel AModel, double X, double Level, int32_t Order, double& Y, double& PredHalfWidth,
+                  double& ConfHalfWidth);
+  // Analysis of variance of a regression whose pairs are (observed,
+  // predicted). FValue 0 when MSReg = 0, 1e10 when MSRes = 0.
+  // Floating-point faults (DFRes or NumPar 0) raise rtl::EMathError.
+  void CalcAnovaReg(int32_t NumPar, bool Intercept, int32_t& DFReg, int32_t& DFRes, int32_t& DFTot,
+                    double& SSRes, double& SSReg, double& SSTot, double& MSRes, double& MSReg,
+                    double& FValue) const;
+
+  // ---- spline settings ----
+  bool Natural1() const noexcept { return FNatural1; }
+  bool NaturalN() const noexcept { return FNaturalN; }
+  double Y1Dash() const noexcept { return FY1Dash; }
+  double YNDash() const noexcept { return FYNDash; }
+  double SplineSmoothing() const noexcept { return FSplineSmoothing; }
+  void SetNatural1(bool Value);
+  void SetNaturalN(bool Value);
+  void SetY1Dash(double Value);
+  void SetYNDash(double Value);
+  void SetSplineSmoothing(double Value);
+
+  // ---- ASC text table (Orvo_math2_curvefit_asc.cpp) ----
+  // Writes the pairs as a two-column table with the column names x and y,
+  // each value strff(v, 1, Precision). The message of the failure to create
+  // the file, else the empty string; later write errors raise EInOutError.
+  std::string ExportAsASC(const std::string& FName, const std::string& Comment, int32_t Precision);
+  // Reads the pairs of a two-column table; the accumulator is rebuilt from
+  // them alone and the model cleared. Status 0; the header reader's codes
+  // -1..-4; -7 for nominal variables. "TCurveFit.ImportASC: number of columns
+  // must be 2 (is actually <n>)." for another column count. Errors of the
+  // file (missing, a value that is not a number) raise EInOutError with the
+  // object unchanged.
+  int32_t ImportASC(const std::string& FName);
+
+ private:
+  void ClearMarkers() noexcept;
+  void ResetSums() noexcept;
+  void AddTerms(long double x, long double y, long double sign);
+  double ColumnStat(int32_t Col, int32_t What) const;
+  [[noreturn]] void FitFailed(std::string_view text);
+  bool PolyFit(bool Centred, int32_t Order, TDoubleArray& Params, TDoubleArray& ParamSig, double& XShift,
+               double& FitQual, bool& Singular);
+  void FitTransformed(TRegModel AModel);
+  void FitLinearised(TRegModel AModel, long double Su, long double Suu, long double Sv, long double Svv,
+                     long double Suv);
+
+  std::array<long double, kCurveFitNumSums> FSums{};
+  int32_t FNumData = 0;
+  double FMinX = 0.0, FMaxX = 0.0, FMinY = 0.0, FMaxY = 0.0;
+  bool FNatural1 = true;
+  bool FNaturalN = true;
+  double FY1Dash = 0.0;
+  double FYNDash = 0.0;
+  TCurveFitErrors FFitErrors;
+  std::array<double, kCurveFitMaxOrder + 1> FModelPar{};
+  std::array<double, kCurveFitMaxOrder + 1> FModelParSig{};
+  TRegModel FModel = rmNone;
+  int32_t FPolyOrder = 0;
+  TDoubleArray FResiduals;
+  double FFitQual = 0.0;
+  double FXShift = 0.0;
+  TMatrix* FData = nullptr;  // owned: column 1 x, column 2 y, row i pair i
+  bool FNatSplineValid = false;
+  bool FSmoothSplineValid = false;
+  double FSplineSmoothing = 0.5;
+  int32_t FSplineCount1 = 0;
+  int32_t FSplineCount2 = 0;
+  bool FRankCountsValid = false;
+  int64_t FConcordant = 0, FDiscordant = 0, FTiesY = 0, FTiesX = 0;
+};
+
+// ===================================================================== end of curve fit
 
 }  // namespace orvo
