@@ -3,6 +3,7 @@
 #include "numerics/analysis/Orvo_datatable.h"
 #include "numerics/analysis/Orvo_fourier.h"
 #include "numerics/analysis/Orvo_kohonen.h"
+#include "numerics/analysis/Orvo_math2.h"
 #include "numerics/analysis/Orvo_sline.h"
 #include "numerics/analysis/Orvo_statis.h"
 #include "numerics/analysis/Orvo_wavelet.h"
@@ -16,7 +17,7 @@ extern "C" void Register() {
   const rtl::TComponentClass classes[] = {
       &TCFEvaluator::StaticClass(),
       // PENDING &TCrossValidator::StaticClass(),   (Orvo_statis)
-      // PENDING &TCurveFit::StaticClass(),         (Orvo_math2)
+      &TCurveFit::StaticClass(),
       &TDataTable::StaticClass(),
       &TFastFourier::StaticClass(),
       &TIntMatrix::StaticClass(),

@@ -33,7 +33,7 @@ const std::vector<std::string> kBaseClasses = {
 const std::vector<std::string> kMathClasses = {
     "TCFEvaluator",
     // PENDING "TCrossValidator",
-    // PENDING "TCurveFit",
+    "TCurveFit",
     "TDataTable", "TFastFourier", "TIntMatrix", "TIntVector", "TKohonen", "TMat3D", "TMat4D",
     "TMatrix",
     // PENDING "TMemBasedLearner",
