@@ -12,11 +12,11 @@
 
 extern "C" void Register() {
   using namespace orvo;
-  // PENDING entries: the class is not in calcora_rt yet; enable the line (and
-  // its header) when it lands. Their palette bitmaps are already in place.
+  // PENDING entry: the class is not in calcora_rt yet; enable the line (and
+  // include its header) when it lands. Its palette bitmap is already in place.
   const rtl::TComponentClass classes[] = {
       &TCFEvaluator::StaticClass(),
-      // PENDING &TCrossValidator::StaticClass(),   (Orvo_statis)
+      &TCrossValidator::StaticClass(),
       &TCurveFit::StaticClass(),
       &TDataTable::StaticClass(),
       &TFastFourier::StaticClass(),

@@ -28,11 +28,11 @@ const std::vector<std::string> kBaseClasses = {
     "TStringArray",   "TStringStack",  "TUnivSaveDialog",
 };
 
-// PENDING entries are classes not yet in calcora_rt; enable them together with
-// the matching lines of the registration module.
+// A PENDING entry is a class not yet in calcora_rt; enable it together with
+// the matching line of the registration module.
 const std::vector<std::string> kMathClasses = {
     "TCFEvaluator",
-    // PENDING "TCrossValidator",
+    "TCrossValidator",
     "TCurveFit",
     "TDataTable", "TFastFourier", "TIntMatrix", "TIntVector", "TKohonen", "TMat3D", "TMat4D",
     "TMatrix",
