@@ -216,3 +216,132 @@ int32_t ReadHeaderOfASC(rtl::TStream& Stream, std::string& Comment, int32_t& NrC
                         bool& RowAttributes, bool& ColumnNames, bool& RowNames, bool& NominalVariables);
 
 }  // namespace orvo
+
+// ===================================================================== registry, associations, save-as dialog
+// Registry routines and program associations (Orvo_filesys_registry.cpp) and
+// TUnivSaveDialog (Orvo_filesys_savedialog.cpp).
+
+#include <functional>
+
+#include "platform/rtl_classes.h"
+#include "platform/rtl_dialogs.h"
+#include "platform/rtl_registry.h"
+
+namespace orvo {
+
+// ---- registry routines and program associations
+// (Orvo_filesys_registry.cpp)
+// One-call routines over the registry store (platform/rtl_registry.h: on
+// this platform a key/value store of the library's platform layer, not a
+// system registry). Each call works on its own TRegistry object, so no
+// registry state survives it. RootKey is one of the predefined keys
+// (rtl::HKEY_CURRENT_USER, ...); 0 keeps the default, HKEY_CURRENT_USER. The
+// empty value name stands for a key's default value. Reading routines report
+// a missing key or value through their result; a damaged store file raises
+// rtl::ERegistryException in every routine.
+
+// Strings and expandable strings as stored (not expanded), integers as their
+// decimal text, binary values and unknown types as "ERROR (unknown type)";
+// "" when the key cannot be opened for reading or holds no such value.
+std::string GetRegValue(uint32_t RootKey, std::string_view Key, std::string_view ValueName);
+// The text of GetRegValue scanned with ScanIntAt from position 1 (0 when it
+// is not a number).
+int32_t GetRegValueAsInt(uint32_t RootKey, std::string_view Key, std::string_view ValueName);
+// The text scanned with ScanFloatAt from position 1, exponent allowed, "." or
+// "," as decimal separator.
+double GetRegValueAsDouble(uint32_t RootKey, std::string_view Key, std::string_view ValueName);
+// True exactly when the text, lower-cased, is "true".
+bool GetRegValueAsBoolean(uint32_t RootKey, std::string_view Key, std::string_view ValueName);
+// Opens the key, creating it with every missing level, and writes Value as a
+// string. Raises rtl::ERegistryException when the key can be neither opened
+// nor created or the value cannot be written.
+void SetRegValue(uint32_t RootKey, std::string_view Key, std::string_view ValueName, std::string_view Value);
+bool RegKeyExists(uint32_t RootKey, std::string_view Key);
+// The key can be opened for reading and holds the value.
+bool RegValueExists(uint32_t RootKey, std::string_view Key, std::string_view ValueName);
+// Clear List, fill it with the names of the key's subkeys (sorted) / values
+// when the key can be opened for reading, and return its count.
+int32_t GetAllRegSubkeys(uint32_t RootKey, std::string_view Key, rtl::TStringList& List);
+int32_t GetAllRegValueNames(uint32_t RootKey, std::string_view Key, rtl::TStringList& List);
+// Deletes the key with its subkeys and values; False when it was not deleted.
+bool DeleteRegKey(uint32_t RootKey, std::string_view Key);
+// The key could be opened (it is never created) and the value was deleted.
+bool DeleteRegValue(uint32_t RootKey, std::string_view Key, std::string_view ValueName);
+// The command line registered below HKEY_CLASSES_ROOT for opening files of
+// the extension Ext (given without its point): the default value of
+// ".<Ext>\shell\open\command", else of "<type>\shell\open\command" where
+// <type> is the default value of ".<Ext>"; "" when none is registered, and
+// for an empty Ext or one that holds a "\" (no extension does). Only the
+// text is returned: the library never starts a program. Applications
+// register an association with SetRegValue(rtl::HKEY_CLASSES_ROOT, ...).
+std::string GetProgAssoc(std::string_view Ext);
+
+// ---- save-as dialog
+// (Orvo_filesys_savedialog.cpp)
+
+using TOnFileSelectEvent = std::function<void(rtl::TObject* Sender, const std::string& Parameters,
+                                              rtl::TModalResult& UserAction, std::string& SelectedFileName)>;
+using TOnFileCheckEvent = std::function<void(rtl::TObject* Sender, const std::string& FileName, bool& FileDoesExist)>;
+using TOnOverwriteEvent =
+    std::function<void(rtl::TObject* Sender, const std::string& FileName, rtl::TModalResult& OverwriteReply)>;
+using TOnForbiddenDirEvent =
+    std::function<void(rtl::TObject* Sender, const std::string& Path, rtl::TModalResult& ForbiddenDirReply)>;
+
+// A complete save-as flow: a file name is chosen through the standard save
+// dialog (rtl::TSaveDialog; on this platform it shows no window and answers
+// through rtl::SetSaveDialogHook) or through OnFileSelect, a forbidden
+// directory is refused or confirmed through OnForbiddenDir, and an existing
+// file is confirmed through OnOverwrite; the choice repeats until a name is
+// accepted or the user cancels.
+//
+// Parameters is an attribute text (name=value pairs, values bare or in double
+// quotes, names without regard to case) whose keys "filter", "caption" and
+// "initialdir" set up the standard dialog and whose key "ext" forces that
+// extension onto the chosen name; applications may keep keys of their own.
+class TUnivSaveDialog : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TUnivSaveDialog)
+ public:
+  explicit TUnivSaveDialog(rtl::TComponent* AOwner);
+
+  const std::string& Parameters() const noexcept { return FParameters; }
+  void SetParameters(std::string_view Value);
+  // The proposed name on entry to Execute, the chosen one afterwards.
+  const std::string& FileName() const noexcept { return FFileName; }
+  void SetFileName(std::string_view Value);
+  // The standard dialog's filter index, given to it and taken back (default 1).
+  int32_t FilterIndex() const noexcept { return FFilterIndex; }
+  void SetFilterIndex(int32_t Value) noexcept { FFilterIndex = Value; }
+  // Directory prefix in which files may not be saved; "" forbids nothing.
+  const std::string& ForbiddenDir() const noexcept { return FForbiddenDir; }
+  void SetForbiddenDir(std::string_view Value);
+  // True (default): the standard dialog chooses; False: OnFileSelect does.
+  bool UseStandardDialog() const noexcept { return FUseStandardDialog; }
+  void SetUseStandardDialog(bool Value) noexcept { FUseStandardDialog = Value; }
+
+  // True when a file name has been accepted (it is in FileName), False when
+  // the user cancelled.
+  bool Execute();
+  // Path is not empty and begins with ForbiddenDir, both lower-cased (ASCII);
+  // False whenever ForbiddenDir is empty.
+  bool IsForbiddenDir(std::string_view Path) const;
+  // The key's value in Parameters; "" when absent.
+  std::string ExtractParamAsString(std::string_view Key) const;
+  // The value scanned with ScanIntAt / ScanFloatAt (exponent allowed, "." or
+  // ","); an absent or empty value raises EOrvoFileSysError.
+  int32_t ExtractParamAsInt(std::string_view Key) const;
+  double ExtractParamAsDouble(std::string_view Key) const;
+
+  TOnFileSelectEvent OnFileSelect;
+  TOnFileCheckEvent OnFileCheck;
+  TOnOverwriteEvent OnOverwrite;
+  TOnForbiddenDirEvent OnForbiddenDir;
+
+ private:
+  std::string FParameters;
+  std::string FFileName;
+  int32_t FFilterIndex = 1;
+  std::string FForbiddenDir;
+  bool FUseStandardDialog = true;
+};
+
+}  // namespace orvo

@@ -403,3 +403,199 @@ extern const TLanguageCodes ISO639_3Char;  // bibliographic ISO 639-2 codes
 extern const THtmlEntityNames HTMLLat1Entities;
 
 }  // namespace orvo
+
+// =====================================================================
+// Setting objects: date and time labels, cross-hair, text label
+// (Orvo_orvobase_settings.cpp)
+// =====================================================================
+//
+// Small persistent objects that chart and display components embed as
+// sub-properties. They hold values, validate a few, and fire OnChange (Sender:
+// the object) whenever it is assigned; they draw nothing. Assign copies every
+// property, OnChange included, from an object of the same class (anything
+// else raises the framework's conversion error) and fires no event.
+
+#include "platform/rtl_penstyle.h"
+#include "platform/rtl_textfile.h"
+
+namespace orvo {
+
+// The format of date and time labels.
+class TDTLabel : public rtl::TPersistent {
+  RTL_DECLARE_CLASS(TDTLabel)
+ public:
+  TDTLabel() = default;
+  TDTLabel(const TDTLabel&) = delete;
+  TDTLabel& operator=(const TDTLabel&) = delete;
+
+  void Assign(const rtl::TPersistent* Source) override;
+
+  // TimeFormat and DateOrder fire on every write; the others only on a change.
+  TTimeFormat TimeFormat() const noexcept { return FTimeFormat; }
+  void SetTimeFormat(TTimeFormat Value);
+  char DateSeparator() const noexcept { return FDateSeparator; }
+  void SetDateSeparator(char Value);
+  char TimeSeparator() const noexcept { return FTimeSeparator; }
+  void SetTimeSeparator(char Value);
+  TYearLength YearLength() const noexcept { return FYearLength; }
+  void SetYearLength(TYearLength Value);
+  bool MonthName() const noexcept { return FMonthName; }
+  void SetMonthName(bool Value);
+  TDateOrder DateOrder() const noexcept { return FDateOrder; }
+  void SetDateOrder(TDateOrder Value);
+  TDateForTime DateForTime() const noexcept { return FDateForTime; }
+  void SetDateForTime(TDateForTime Value);
+
+  rtl::TNotifyEvent OnChange;
+
+ protected:
+  void AssignTo(rtl::TPersistent* Dest) const override;
+
+ private:
+  void Changed();
+
+  TTimeFormat FTimeFormat = tfHHMMSS;
+  char FDateSeparator = '.';
+  char FTimeSeparator = ':';
+  TYearLength FYearLength = ylYYYY;
+  bool FMonthName = false;
+  TDateOrder FDateOrder = doYYMMDD;
+  TDateForTime FDateForTime = dtOnePerChart;
+};
+
+// A cross-hair: position, colour, mode and line. Every setter fires OnChange.
+class TCrossHair : public rtl::TPersistent {
+  RTL_DECLARE_CLASS(TCrossHair)
+ public:
+  TCrossHair() = default;
+  TCrossHair(const TCrossHair&) = delete;
+  TCrossHair& operator=(const TCrossHair&) = delete;
+
+  void Assign(const rtl::TPersistent* Source) override;
+
+  double PosX() const noexcept { return FPosX; }
+  void SetPosX(double Value);
+  double PosY() const noexcept { return FPosY; }
+  void SetPosY(double Value);
+  rtl::TColor Color() const noexcept { return FColor; }
+  void SetColor(rtl::TColor Value);
+  TCrossHMode Mode() const noexcept { return FMode; }
+  void SetMode(TCrossHMode Value);
+  rtl::TPenStyle LineType() const noexcept { return FLineType; }
+  void SetLineType(rtl::TPenStyle Value);
+  int32_t LineWid() const noexcept { return FLineWid; }
+  void SetLineWid(int32_t Value);
+  // 0 until set; the setter clamps to 1..2.
+  int32_t Layer() const noexcept { return FLayer; }
+  void SetLayer(int32_t Value);
+  // Sets both coordinates and fires once; nothing when both are unchanged.
+  void SetPos(double X, double Y);
+
+  rtl::TNotifyEvent OnChange;
+
+ protected:
+  void AssignTo(rtl::TPersistent* Dest) const override;
+
+ private:
+  void Changed();
+
+  double FPosX = 0.0;
+  double FPosY = 0.0;
+  rtl::TColor FColor = 0;
+  TCrossHMode FMode = chOff;
+  rtl::TPenStyle FLineType = rtl::psSolid;
+  int32_t FLineWid = 0;
+  int32_t FLayer = 0;
+};
+
+// A free text label with its own font. Every setter stores and fires
+// OnChange; Layer accepts only 1..16 (other values are ignored silently).
+class TCustomTextLabel : public rtl::TPersistent {
+  RTL_DECLARE_CLASS(TCustomTextLabel)
+ public:
+  TCustomTextLabel() = default;
+  TCustomTextLabel(const TCustomTextLabel&) = delete;
+  TCustomTextLabel& operator=(const TCustomTextLabel&) = delete;
+
+  void Assign(const rtl::TPersistent* Source) override;
+
+  double PosX() const noexcept { return FPosX; }
+  void SetPosX(double Value);
+  double PosY() const noexcept { return FPosY; }
+  void SetPosY(double Value);
+  int32_t Layer() const noexcept { return FLayer; }
+  void SetLayer(int32_t Value);
+  int32_t ShadowDx() const noexcept { return FShadowDx; }
+  void SetShadowDx(int32_t Value);
+  int32_t ShadowDy() const noexcept { return FShadowDy; }
+  void SetShadowDy(int32_t Value);
+  rtl::TColor ColorShadow() const noexcept { return FColorShadow; }
+  void SetColorShadow(rtl::TColor Value);
+  rtl::TAlignment Alignment() const noexcept { return FAlignment; }
+  void SetAlignment(rtl::TAlignment Value);
+  TVerticalAlignment VertAlignment() const noexcept { return FVertAlignment; }
+  void SetVertAlignment(TVerticalAlignment Value);
+  TTxtLblAttachMode AttachMode() const noexcept { return FAttachMode; }
+  void SetAttachMode(TTxtLblAttachMode Value);
+  rtl::TColor ColorBkg() const noexcept { return FColorBkg; }
+  void SetColorBkg(rtl::TColor Value);
+  rtl::TColor ColorBrd() const noexcept { return FColorBrd; }
+  void SetColorBrd(rtl::TColor Value);
+  bool Transparent() const noexcept { return FTransparent; }
+  void SetTransparent(bool Value);
+  // The label's own font; SetFont copies the given font's settings into it.
+  rtl::TFont& Font() noexcept { return FFont; }
+  const rtl::TFont& Font() const noexcept { return FFont; }
+  void SetFont(const rtl::TFont& Value);
+  const std::string& Caption() const noexcept { return FCaption; }
+  // Control characters other than line feed become blanks.
+  void SetCaption(std::string_view Value);
+  TTxtLblMode Mode() const noexcept { return FMode; }
+  void SetMode(TTxtLblMode Value);
+  bool Visible() const noexcept { return FVisible; }
+  void SetVisible(bool Value);
+
+  // Writes the label as one XML-like record (lines ending in CR LF) at the
+  // file's current position: with CreateHeader an XML declaration first,
+  // then an empty line, a comment and the element "custtextlbl" carrying
+  // sig="OrvoCSuite", vers="1.0" and id=ID. Each line but the empty one
+  // starts with Indent blanks (kept in 1..255).
+  void WriteToOpenXMLFile(rtl::TextFile& OutFile, bool CreateHeader, std::string_view ID,
+                          int32_t Indent) const;
+  // Searches the file from its current position for a record whose id equals
+  // ID (without regard to case; an empty ID takes the first record) and reads
+  // it; OnChange fires once when a record was found. Position, caption,
+  // colours, shadow offsets, layer, transparency, visibility and alignment are
+  // read; attach mode, font and style are passed over. Unknown elements are
+  // skipped. True when the record was read up to its end tag; False, with the
+  // label unchanged, when no such record follows, and False, keeping what was
+  // read, when the file ends inside the record.
+  bool ReadFromOpenXMLFile(rtl::TextFile& InFile, std::string_view ID);
+
+  rtl::TNotifyEvent OnChange;
+
+ protected:
+  void AssignTo(rtl::TPersistent* Dest) const override;
+
+ private:
+  void Changed();
+
+  double FPosX = 100.0;
+  double FPosY = 10.0;
+  int32_t FLayer = 1;
+  int32_t FShadowDx = 0;
+  int32_t FShadowDy = 0;
+  rtl::TColor FColorShadow = 0x808080;
+  rtl::TAlignment FAlignment = rtl::taCenter;
+  TVerticalAlignment FVertAlignment = vaBottom;
+  TTxtLblAttachMode FAttachMode = tlamNone;
+  rtl::TColor FColorBkg = 0xC0C0C0;
+  rtl::TColor FColorBrd = 0;
+  bool FTransparent = false;
+  rtl::TFont FFont;
+  std::string FCaption;
+  TTxtLblMode FMode = tlsimple;
+  bool FVisible = true;
+};
+
+}  // namespace orvo

@@ -264,8 +264,8 @@ void MeanVarOf(size_t n, At&& at, double& Mean, double& Variance) {
     const Ext dev = at(i) - mean;
     sq += dev * dev;
   }
-  const auto m = static_cast<double>(mean);
-  const double v = n > 1 ? static_cast<double>(sq / static_cast<Ext>(n - 1)) : 0.0;
+  const auto m = rtl::FPBarrier(static_cast<double>(mean));
+  const double v = n > 1 ? rtl::FPBarrier(static_cast<double>(sq / static_cast<Ext>(n - 1))) : 0.0;
   guard.Check();
   Mean = m;
   Variance = v;

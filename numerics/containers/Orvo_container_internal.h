@@ -180,9 +180,9 @@ inline int64_t NearestPercentileRank(int64_t n, double p) {
 inline void MeanVarOfSums(const rtl::TFPGuard& guard, double s, double ss, int64_t n, double& Mean,
                           double& Variance) {
   const auto nd = static_cast<double>(n);
-  const double mean = s / nd;
+  const double mean = rtl::FPBarrier(s / nd);
   double var = 1.0;
-  if (n >= 3) var = (ss - s * s / nd) / (nd - 1.0);
+  if (n >= 3) var = rtl::FPBarrier((ss - s * s / nd) / (nd - 1.0));
   guard.Check();
   if (!std::isgreaterequal(var, 0.0)) var = 0.0;
   Mean = mean;
@@ -206,9 +206,7 @@ double GeometricMeanOf(const rtl::TComponent& owner, int64_t n, Feed&& feed) {
       sumLn += std::log(x);
   });
   if (zero) return 0.0;
-  const double r = std::exp(sumLn / static_cast<double>(n));
-  guard.Check();
-  return r;
+  return guard.Checked(std::exp(sumLn / static_cast<double>(n)));
 }
 
 // n / sum(1/x) over the n values that feed(add) passes to add. A value <= 0
@@ -222,9 +220,7 @@ double HarmonicMeanOf(const rtl::TComponent& owner, int64_t n, Feed&& feed) {
     if (x <= 0.0) RaiseComponentError<E>(owner, "negative or zero argument passed to HarmonicMean");
     s += 1.0 / x;
   });
-  const double r = static_cast<double>(n) / s;
-  guard.Check();
-  return r;
+  return guard.Checked(static_cast<double>(n) / s);
 }
 
 // The sample corrections of skewness and kurtosis for N values, applied to
@@ -241,13 +237,16 @@ inline void SampleSkewKurt(int64_t N, double& Skew, double& Kurt) {
   }
   rtl::TFPGuard guard;
   const auto n = static_cast<long double>(N);
-  const long double k = Kurt;
-  const double kurt = static_cast<double>((k + 3.0L) * n * n * (n + 1.0L) / ((n - 1.0L) * (n - 2.0L) * (n - 3.0L)) -
-                                          3.0L * (n - 1.0L) * (n - 1.0L) / ((n - 2.0L) * (n - 3.0L)));
-  const double skew = static_cast<double>(Skew * n * n / ((n - 1.0L) * (n - 2.0L)));
+  const long double k = rtl::FPBarrier(Kurt);
+  const long double kurt = (k + 3.0L) * n * n * (n + 1.0L) / ((n - 1.0L) * (n - 2.0L) * (n - 3.0L)) -
+                           3.0L * (n - 1.0L) * (n - 1.0L) / ((n - 2.0L) * (n - 3.0L));
+  const long double skew = rtl::FPBarrier(Skew) * n * n / ((n - 1.0L) * (n - 2.0L));
+  // Rounded to double (where an overflow shows) before the check.
+  const double kurtD = rtl::FPBarrier(static_cast<double>(kurt));
+  const double skewD = rtl::FPBarrier(static_cast<double>(skew));
   guard.Check();
-  Skew = skew;
-  Kurt = kurt;
+  Skew = skewD;
+  Kurt = kurtD;
 }
 
 // The Pearson correlation from the double sums of n pairs: 0 unless both raw
@@ -302,9 +301,9 @@ bool DoubleHistogram(double FirstBin, double LastBin, double BinWidth, TIntArray
   long double q;
   {
     rtl::TFPGuard guard;
-    q = std::fabs(static_cast<long double>(LastBin) - static_cast<long double>(FirstBin)) /
-        static_cast<long double>(BinWidth);
-    guard.Check();
+    const long double width = rtl::FPBarrier(static_cast<long double>(BinWidth));
+    const long double span = std::fabs(static_cast<long double>(LastBin) - static_cast<long double>(FirstBin));
+    q = guard.Checked(span / width);
   }
   // Round(q) + 1 within 1..500; halves go to the even neighbour.
   if (!(q >= -0.5L && q < 499.5L)) return false;

@@ -373,9 +373,7 @@ double TIntVector::PearsonCorrCoeff(const TIntVector* Other) const {
     syy += static_cast<double>(y * y);
     sxy += static_cast<double>(x * y);
   }
-  const double r = detail::PearsonOfSums(FNrOfElem, sx, sy, sxx, syy, sxy);
-  guard.Check();
-  return r;
+  return guard.Checked(detail::PearsonOfSums(FNrOfElem, sx, sy, sxx, syy, sxy));
 }
 
 int32_t TIntVector::Correlate(const TIntVector* Other, int32_t Lag) const {

@@ -167,9 +167,9 @@ void TMat4D::MeanVar(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
     q += x * x;
   });
   const auto nd = static_cast<double>(n);
-  const double mean = s / nd;
+  const double mean = rtl::FPBarrier(s / nd);
   double var = 1.0;
-  if (n >= 3) var = (q - s * s / nd) / (nd - 1.0);
+  if (n >= 3) var = rtl::FPBarrier((q - s * s / nd) / (nd - 1.0));
   guard.Check();
   if (!(var >= 0.0)) var = 0.0;
   Mean = mean;
@@ -181,8 +181,7 @@ double TMat4D::Sum(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, i
   double s = 0.0;
   rtl::TFPGuard guard;
   ForRange(LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot, HiTSlot, true, [&](double x) { s += x; });
-  guard.Check();
-  return s;
+  return guard.Checked(s);
 }
 
 double TMat4D::SquaredSum(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LoLayer,
@@ -191,8 +190,7 @@ double TMat4D::SquaredSum(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t H
   rtl::TFPGuard guard;
   ForRange(LoCol, HiCol, LoRow, HiRow, LoLayer, HiLayer, LoTSlot, HiTSlot, true,
            [&](double x) { s += x * x; });
-  guard.Check();
-  return s;
+  return guard.Checked(s);
 }
 
 // ---------------------------------------------------------------- percentiles
@@ -758,7 +756,7 @@ void TMat4D::ReduceLayersToMatrix(TLayerReduction How, TMatrix* Mat, int32_t LoC
             break;
           }
         }
-        guard.Check();
+        v = guard.Checked(v);
       }
       Mat->SetVal(c - LoCol + 1, r - LoRow + 1, v);
     }

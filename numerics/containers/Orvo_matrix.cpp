@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "numerics/containers/Orvo_container_internal.h"
+#include "numerics/containers/Orvo_matrix_internal.h"
 #include "platform/rtl_math.h"
 
 namespace orvo {
@@ -188,18 +189,10 @@ void TMatrix::Fill(double Value) {
 }
 
 void TMatrix::Fill(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, double Value) {
-  MakeValidColRange(LoCol, HiCol);
-  MakeValidRowRange(LoRow, HiRow);
-  for (int32_t c = LoCol; c <= HiCol; ++c)
-    for (int32_t r = LoRow; r <= HiRow; ++r) FCells[CellIndex(c, r)] = Value;
-  Changed();
+  detail::FillDenseBlock(*this, FCells, LoCol, HiCol, LoRow, HiRow, Value);
 }
 
-void TMatrix::FillDiag(double Value) {
-  const int32_t n = std::min(FNrOfColumns, FNrOfRows);
-  for (int32_t i = 1; i <= n; ++i) FCells[CellIndex(i, i)] = Value;
-  Changed();
-}
+void TMatrix::FillDiag(double Value) { detail::FillDenseDiag(*this, FCells, Value); }
 
 void TMatrix::FillRandomUniform(double RangeLow, double RangeHigh) {
   FillRandomUniform(0, 0, 0, 0, RangeLow, RangeHigh);
@@ -240,82 +233,25 @@ void TMatrix::FillSerial(double FirstValue, double Increment) {
 // ---------------------------------------------------------------- reordering
 
 void TMatrix::ExchangeColumns(int32_t Col1, int32_t Col2) {
-  if (Col1 < 1 || Col1 > FNrOfColumns || Col2 < 1 || Col2 > FNrOfColumns) return;
-  if (Col1 != Col2) {
-    const auto a = FCells.begin() + static_cast<ptrdiff_t>(CellIndex(Col1, 1));
-    const auto b = FCells.begin() + static_cast<ptrdiff_t>(CellIndex(Col2, 1));
-    std::swap_ranges(a, a + FNrOfRows, b);
-  }
-  Changed();
+  detail::ExchangeDenseColumns(*this, FCells, Col1, Col2);
 }
 
 void TMatrix::ExchangeRows(int32_t Row1, int32_t Row2) {
-  if (Row1 < 1 || Row1 > FNrOfRows || Row2 < 1 || Row2 > FNrOfRows) return;
-  for (int32_t c = 1; c <= FNrOfColumns; ++c)
-    std::swap(FCells[CellIndex(c, Row1)], FCells[CellIndex(c, Row2)]);
-  Changed();
+  detail::ExchangeDenseRows(*this, FCells, Row1, Row2);
 }
 
-void TMatrix::MirrorColumns() {
-  for (int32_t c = 1, d = FNrOfColumns; c < d; ++c, --d) {
-    const auto a = FCells.begin() + static_cast<ptrdiff_t>(CellIndex(c, 1));
-    const auto b = FCells.begin() + static_cast<ptrdiff_t>(CellIndex(d, 1));
-    std::swap_ranges(a, a + FNrOfRows, b);
-  }
-  Changed();
-}
+void TMatrix::MirrorColumns() { detail::MirrorDenseColumns(*this, FCells); }
 
-void TMatrix::MirrorRows() {
-  for (int32_t c = 1; c <= FNrOfColumns; ++c) {
-    const auto a = FCells.begin() + static_cast<ptrdiff_t>(CellIndex(c, 1));
-    std::reverse(a, a + FNrOfRows);
-  }
-  Changed();
-}
+void TMatrix::MirrorRows() { detail::MirrorDenseRows(*this, FCells); }
 
 void TMatrix::SortRows(int32_t SortCol, bool Ascending, int32_t LoCol, int32_t LoRow,
                        int32_t HiCol, int32_t HiRow) {
-  if (SortCol < 1 || SortCol > FNrOfColumns) return;
-  MakeValidColRange(LoCol, HiCol);
-  MakeValidRowRange(LoRow, HiRow);
-  if (HiRow - LoRow < 1) return;
-  const bool keyOutside = SortCol < LoCol || SortCol > HiCol;
-  detail::CombSortReporting(
-      *this, LoRow, HiRow, HiRow - LoRow, Ascending, 2, LoCol, HiCol,
-      [&](int64_t i) { return GetVal(SortCol, static_cast<int32_t>(i)); },
-      [&](int64_t i, int64_t j) {
-        // A handler may have shrunk the matrix since the last exchange.
-        if (j > FNrOfRows || SortCol > FNrOfColumns) return false;
-        const auto r1 = static_cast<int32_t>(i);
-        const auto r2 = static_cast<int32_t>(j);
-        for (int32_t c = LoCol; c <= std::min(HiCol, FNrOfColumns); ++c)
-          std::swap(FCells[CellIndex(c, r1)], FCells[CellIndex(c, r2)]);
-        if (keyOutside) std::swap(FCells[CellIndex(SortCol, r1)], FCells[CellIndex(SortCol, r2)]);
-        return true;
-      });
-  Changed();
+  detail::SortDenseRows(*this, FCells, SortCol, Ascending, LoCol, LoRow, HiCol, HiRow);
 }
 
 void TMatrix::SortCols(int32_t SortRow, bool Ascending, int32_t LoCol, int32_t LoRow,
                        int32_t HiCol, int32_t HiRow) {
-  if (SortRow < 1 || SortRow > FNrOfRows) return;
-  MakeValidColRange(LoCol, HiCol);
-  MakeValidRowRange(LoRow, HiRow);
-  if (HiCol - LoCol < 1) return;
-  const bool keyOutside = SortRow < LoRow || SortRow > HiRow;
-  detail::CombSortReporting(
-      *this, LoCol, HiCol, HiCol - LoCol, Ascending, 1, LoRow, HiRow,
-      [&](int64_t i) { return GetVal(static_cast<int32_t>(i), SortRow); },
-      [&](int64_t i, int64_t j) {
-        if (j > FNrOfColumns || SortRow > FNrOfRows) return false;
-        const auto c1 = static_cast<int32_t>(i);
-        const auto c2 = static_cast<int32_t>(j);
-        for (int32_t r = LoRow; r <= std::min(HiRow, FNrOfRows); ++r)
-          std::swap(FCells[CellIndex(c1, r)], FCells[CellIndex(c2, r)]);
-        if (keyOutside) std::swap(FCells[CellIndex(c1, SortRow)], FCells[CellIndex(c2, SortRow)]);
-        return true;
-      });
-  Changed();
+  detail::SortDenseCols(*this, FCells, SortRow, Ascending, LoCol, LoRow, HiCol, HiRow);
 }
 
 bool TMatrix::Transpose() {

@@ -541,16 +541,6 @@ class TMatrix : public rtl::TComponent, public detail::TContainerEvents<TMatrix>
   // floating-point faults, then commits and fires OnChange.
   template <class F>
   void FillBlock(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, F&& fill);
-  template <class Cell>
-  int32_t CopyToArrayOf(std::vector<std::vector<Cell>>& Dest, int32_t LoCol, int32_t LoRow,
-                        int32_t HiCol, int32_t HiRow, int32_t DestCol, int32_t DestRow) const;
-  template <class Cell>
-  int32_t CopyFrom1DArrayOf(const std::vector<Cell>& Source, int32_t Lo, int32_t Hi,
-                            int32_t DestCol, int32_t DestRow, bool ColumnWise);
-  template <class Cell>
-  int32_t CopyFrom2DArrayOf(const std::vector<std::vector<Cell>>& Source, int32_t LoCol,
-                            int32_t LoRow, int32_t HiCol, int32_t HiRow, int32_t DestCol,
-                            int32_t DestRow);
 
   int32_t FNrOfColumns = 1;
   int32_t FNrOfRows = 1;
@@ -616,7 +606,8 @@ static_assert(sizeof(TSparseEntry) == 12);
 //   (within the bounding box, which only Resize narrows). The list's
 //   capacity grows in steps of the increment given to the constructor.
 // SparseToArray and ArrayToSparse convert between the two.
-// Implementation: Orvo_intmatrix.cpp.
+// Implementation: Orvo_intmatrix.cpp (storage), Orvo_intmatrix_ops.cpp
+// (operations).
 //
 // Events: SetVal fires OnChange per write; a dense Resize fires OnResize, then
 // OnChange; a sparse Resize fires nothing. Handlers may call back into the
@@ -722,6 +713,215 @@ class TIntMatrix : public rtl::TComponent, public detail::TContainerEvents<TIntM
   // then OnChange and OnResize. Dense allocation failure: "not enough memory
   // on heap", the matrix unchanged.
   bool Transpose();
+
+  // ---- operations (Orvo_intmatrix_ops.cpp) ----
+  // The twins of the TMatrix operations of the same names, with integer
+  // cells, values and limits, TIntVector and integer arrays in place of
+  // TVector and double arrays (means and other fractions stay double).
+  // Integer sums, differences and products (Sum, Trace, Add, Subtract, SMult,
+  // SAdd and the products) wrap around in 32 bits. Statistics convert each
+  // cell to double as they read it and then follow the TMatrix rules. No
+  // operation reports progress or tests the abort flag.
+  //
+  // Storage: operations marked [both] work on dense and sparse storage;
+  // [guarded] ones give the neutral result stated (nothing, 0, false, -1) on
+  // sparse storage; [dense] ones need dense storage and raise
+  // EOrvoMatrixError "operation requires dense storage" on sparse storage
+  // (convert with SparseToArray first). A dense operand B of a product or of
+  // Subtract is required alike; result matrices may be of either storage.
+  //
+  // Ranges are (LoCol, LoRow, HiCol, HiRow), except CountValues,
+  // CountMaskedZeros, Find and the range Fill: (LoCol, HiCol, LoRow, HiRow).
+  // A pair (0, 0) means the whole extent; other bounds are clamped, reversed
+  // pairs ordered.
+
+  // [dense] The number of cells with LowLim <= value <= HighLim.
+  int32_t CountValues(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t LowLim,
+                      int32_t HighLim) const;
+  // [dense] The number of cells whose bits AND Mask give 0.
+  int32_t CountMaskedZeros(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
+                           uint32_t Mask) const;
+  // [dense] Mask := NrOfColumns x NrOfRows, Mask[c-1][r-1] = cell (c, r) >
+  // Threshold; the number of true cells.
+  int32_t Dichotomize(int32_t Threshold, TBool2DArray& Mask) const;
+  // [dense] dimX: Vec := the means of the columns (double sums divided by
+  // NrOfRows); dimY: of the rows; other values, or a nil Vec, do nothing.
+  void MeanVec(TDims Dims, TVector* Vec) const;
+  // [dense] Four-lane CRC-32 of the cell bytes (least significant byte to the
+  // first lane), column by column: 32 hex digits.
+  std::string CRCofData() const;
+
+  // ---- copies out of the matrix (no event from the matrix) ----
+  // [both] Cells (LoCol..HiCol, Row) through GetVal to elements 1, 2, ... of
+  // Vec after Vec.Fill(0); the range is shortened to the vector's size.
+  void CopyRowToVec(TIntVector* Vec, int32_t Row, int32_t LoCol, int32_t HiCol) const;
+  // [dense] The same to elements DestIx, DestIx+1, ...; nothing unless
+  // DestIx <= Vec.NrOfElem and the last target is at least 1.
+  void CopyRowToVec(TIntVector* Vec, int32_t Row, int32_t LoCol, int32_t HiCol,
+                    int32_t DestIx) const;
+  void CopyColToVec(TIntVector* Vec, int32_t Col, int32_t LoRow, int32_t HiRow) const;  // [both]
+  void CopyColToVec(TIntVector* Vec, int32_t Col, int32_t LoRow, int32_t HiRow,
+                    int32_t DestIx) const;  // [dense]
+  // [both] Into an array the caller has sized (0-based DestIx): nothing when
+  // Arr is empty, DestIx is past its end or the last target below 0;
+  // otherwise Arr is set to 0 and the cells land wherever they fall inside.
+  void CopyColTo1DArray(TIntArray& Arr, int32_t Col, int32_t LoRow, int32_t HiRow,
+                        int32_t DestIx) const;
+  void CopyRowTo1DArray(TIntArray& Arr, int32_t Row, int32_t LoCol, int32_t HiCol,
+                        int32_t DestIx) const;
+  // [dense] The cell block to Arr[DestCol + c - LoCol][DestRow + r - LoRow]
+  // (values unchanged or as doubles). Status, first failing check wins,
+  // nothing written unless 0: -1 Arr empty; -2 Arr ragged, or a column bound
+  // clamped; -3 a row bound clamped or a reversed row pair; -4 DestCol or
+  // DestRow outside Arr.
+  int32_t CopyToArray(TDouble2DArray& Arr, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                      int32_t HiRow, int32_t DestCol, int32_t DestRow) const;
+  int32_t CopyToArray(TInt2DArray& Arr, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                      int32_t HiRow, int32_t DestCol, int32_t DestRow) const;
+  // [dense] -1 when Arr has no columns; otherwise Arr := all cells, 0.
+  int32_t DuplicateDataAsArray(TInt2DArray& Arr) const;
+
+  // ---- copies into the matrix (SetVal per cell: a dense matrix drops what
+  // falls outside, a sparse one grows) ----
+  // [both] Array positions Lo..Hi ((0, 0) all, a reversed pair swapped);
+  // position i to (DestCol, DestRow + i) when ColumnWise, else (DestCol + i,
+  // DestRow). Status: -1 empty; -4 a bound outside the array; -5 DestCol or
+  // DestRow outside 1..NrOfColumns or 1..NrOfRows; 0. A double is rounded,
+  // halves to even, and keeps the low 32 bits of the rounded value; a NaN,
+  // an infinity or a value beyond the 64-bit range raises rtl::EInvalidOp
+  // before anything is written.
+  int32_t CopyFromArray(const TDoubleArray& Arr, int32_t Lo, int32_t Hi, int32_t DestCol,
+                        int32_t DestRow, bool ColumnWise);
+  int32_t CopyFromArray(const TIntArray& Arr, int32_t Lo, int32_t Hi, int32_t DestCol,
+                        int32_t DestRow, bool ColumnWise);
+  // [both] Array cells [c][r] of the block ((0, 0) per pair: all) to
+  // (DestCol + c, DestRow + r). Status: -1 empty; -2 ragged or a column bound
+  // outside; -3 a row bound outside; -5 DestCol or DestRow outside the
+  // matrix; 0 (a reversed pair copies nothing). Doubles as above.
+  int32_t CopyFromArray(const TDouble2DArray& Arr, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                        int32_t HiRow, int32_t DestCol, int32_t DestRow);
+  int32_t CopyFromArray(const TInt2DArray& Arr, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                        int32_t HiRow, int32_t DestCol, int32_t DestRow);
+
+  // ---- filling and searching ----
+  // [guarded] The block set to Value; OnChange.
+  void Fill(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t Value);
+  // [guarded] Cells (i, i) for i = 1..min(NrOfColumns, NrOfRows); OnChange.
+  void FillDiag(int32_t Value);
+  // [dense] A running 32-bit sum (wrapping) from First down each column in
+  // turn, Step added after each cell. No event.
+  void FillSerial(int32_t First, int32_t Step);
+  // [dense] Bisection over the rows of column Col, which the caller has
+  // sorted: the row of an exact match, otherwise the nearer bracketing row (a
+  // tie gives the higher row). 0 for a column outside the matrix.
+  int32_t FindInSortedColumn(int32_t Col, bool Ascending, int32_t Value) const;
+  // [guarded] The first cell (columns outer) nearest to Value, by the exact
+  // distance |cell - Value|; Col and Row are 0 first (and stay so on sparse
+  // storage).
+  void Find(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, int32_t Value,
+            int32_t& Col, int32_t& Row) const;
+
+  // ---- statistics ----
+  // [both] The wrapping 32-bit sum of the block; sparse storage adds the
+  // stored entries inside it.
+  int32_t Sum(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // [both] The wrapping sum of the diagonal; 0 for a non-square matrix
+  // (sparse: unless the highest column and row of the bounding box agree and
+  // there is an entry).
+  int32_t Trace() const;
+  // [both] Mean = S/n; Variance 1.0 for n < 3, else (SS - S^2/n)/(n - 1), a
+  // negative variance giving 0; double sums, sparse cells read through
+  // GetVal. Both 0 for a block without cells (a sparse matrix without size).
+  void MeanVar(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Mean,
+               double& Variance) const;
+  // [guarded, 0] exp(mean of ln x), 0 when a cell is 0; "negative argument
+  // passed to GeometricMean" for a negative cell.
+  double GeometricMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // [guarded, 0] n / sum(1/x); "negative or zero argument passed to
+  // HarmonicMean" for a cell <= 0.
+  double HarmonicMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // [both] The rules of TMatrix::SkewKurtIntern; sparse cells through GetVal.
+  void SkewKurtIntern(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                      double& Kurt, int32_t& N) const;
+  void SkewKurt(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                double& Kurt) const;
+  // With the sample corrections; both 0 for fewer than 4 cells.
+  void SkewKurtSample(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
+                      double& Kurt) const;
+  // [guarded, false and 0s] The quartiles of the containers on a sorted
+  // integer copy of the block; true.
+  bool Quartiles(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Q1,
+                 double& Q2, double& Q3) const;
+  // [guarded, 0] Nearest rank without interpolation, as TMatrix::Percentile.
+  double Percentile(double P, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const;
+  // [guarded, 0] The same estimated from SampleSize cells drawn with
+  // replacement after reseeding the run-time generator from the clock; exact
+  // when SampleSize < 1 or the block holds no more than SampleSize cells.
+  double Percentile(double P, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                    int32_t SampleSize) const;
+  // [both] Min starts at 2147483647 and Max at -2147483647 and only a strictly
+  // smaller (larger) cell replaces them; sparse storage looks only at the
+  // stored entries inside the block.
+  void MinMax(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, int32_t& Min,
+              int32_t& Max) const;
+
+  // ---- arithmetic (OnChange of this matrix where TMatrix fires it) ----
+  // [dense this matrix, Other of either storage] False for a nil Other or a
+  // sparse matrix here. A dense Other must have the same size; a sparse
+  // Other's bounding box must lie within this matrix, and each stored entry
+  // is added to its cell. Otherwise true and OnChange.
+  bool Add(const TIntMatrix* Other);
+  // [dense] False for a nil Other or another size; else cell-wise, OnChange.
+  bool Subtract(const TIntMatrix* Other);
+  // [dense] Every cell times Factor (plus Value); OnChange.
+  void SMult(int32_t Factor);
+  void SAdd(int32_t Value);
+  // [dense] The products of TMatrix (sizes, results and events alike), with
+  // wrapping 32-bit sums of 32-bit products. Each product is computed in full
+  // before Res is resized and written through SetVal, so Res may be an
+  // operand. False, nothing changed, for a nil container or sizes that do
+  // not fit.
+  bool Multiply(const TIntMatrix* B, TIntMatrix* Res);
+  bool MultiplyTransposed(const TIntMatrix* B, TIntMatrix* Res);
+  bool TransposeAndMultiply(const TIntMatrix* B, TIntMatrix* Res) const;
+  bool EMult(const TIntMatrix* B, TIntMatrix* Res);
+  // [dense] Res := Self x Vec (NrOfRows elements); needs NrOfColumns =
+  // Vec.NrOfElem; then OnChange.
+  bool Multiply(const TIntVector* Vec, TIntVector* Res);
+  // [dense] Res := Self' x Vec (NrOfColumns elements); needs NrOfRows =
+  // Vec.NrOfElem; no event of this matrix.
+  bool TransposeAndMultiply(const TIntVector* Vec, TIntVector* Res) const;
+
+  // ---- reordering and edge vectors ----
+  // [dense] Comb sorts as TMatrix: OnSortExchange(2, i, j, LoCol, HiCol) per
+  // exchange of rows, (1, i, j, LoRow, HiRow) of columns, then OnChange; a key
+  // outside the matrix does nothing.
+  void SortRows(int32_t KeyCol, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                int32_t HiRow);
+  void SortCols(int32_t KeyRow, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                int32_t HiRow);
+  // [dense] Reverse the order of the columns (rows); OnChange.
+  void MirrorColumns();
+  void MirrorRows();
+  // [dense] Exchange two whole columns (rows); OnChange. An index outside the
+  // matrix does nothing.
+  void ExchangeColumns(int32_t C1, int32_t C2);
+  void ExchangeRows(int32_t R1, int32_t R2);
+  // [guarded, -1] One double statistic per column (orHoriz, over the rows
+  // listed in Index) or per row (orVert, over the listed columns), as
+  // TMatrix::EdgeVector except that Index holds 0-based positions (empty: all
+  // of them). Status 0; -2 when a listed index lies outside (it is skipped);
+  // -1, Vec untouched, for a nil Vec, an unknown orientation or sparse
+  // storage. Squares are formed exactly.
+  int32_t EdgeVector(TOrientation Orientation, TEdgeOp EdgeOp, TVector* Vec) const;
+  int32_t EdgeVector(TOrientation Orientation, TEdgeOp EdgeOp, const TIntArray& Index,
+                     TVector* Vec) const;
+
+ private:
+  // Raises "operation requires dense storage" on sparse storage.
+  void RequireDense() const;
+  void RequireDense(const TIntMatrix& Operand) const;
+  // ---- end of operations ----
 
  private:
   // The bounding box of the sparse entries; empty is lowest 2147483647 and

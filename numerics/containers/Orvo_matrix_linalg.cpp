@@ -258,7 +258,7 @@ bool TMatrix::Square(TMatrix* Result, double Divisor, int32_t /*Mode*/) const {
       for (int32_t j = i; j <= n; ++j) {
         double s = 0.0;
         for (int32_t r = 1; r <= m; ++r) s += X(i, r) * X(j, r);
-        col[static_cast<size_t>(j - 1)] = s / Divisor;
+        col[static_cast<size_t>(j - 1)] = rtl::FPBarrier(s / Divisor);
       }
       guard.Check();
     }
@@ -322,8 +322,7 @@ double TMatrix::Determinant() const {
       for (size_t j = k + 1; j < n; ++j) U(i, j) -= f * U(k, j);
     }
   }
-  guard.Check();
-  return det;
+  return guard.Checked(det);
 }
 
 bool TMatrix::LUdecomposition(TMatrix* L, TMatrix* U) const {
@@ -411,8 +410,7 @@ double TMatrix::Norm(TNormType NormType) const {
           s += std::fabs(cols ? FCells[CellIndex(o, i)] : FCells[CellIndex(i, o)]);
         if (std::isgreater(s, best)) best = s;
       }
-      guard.Check();
-      return best;
+      return guard.Checked(best);
     }
     case ntSpectral: {
       const auto work = std::make_unique<TMatrix>(nullptr);
@@ -432,9 +430,7 @@ double TMatrix::Norm(TNormType NormType) const {
       rtl::TFPGuard guard;
       double s = 0.0;
       for (double x : FCells) s += x * x;
-      const double r = std::sqrt(s);
-      guard.Check();
-      return r;
+      return guard.Checked(std::sqrt(s));
     }
   }
   return 0.0;
@@ -445,8 +441,7 @@ double TMatrix::Trace() const {
   rtl::TFPGuard guard;
   double s = 0.0;
   for (int32_t i = 1; i <= FNrOfColumns; ++i) s += FCells[CellIndex(i, i)];
-  guard.Check();
-  return s;
+  return guard.Checked(s);
 }
 
 // ---------------------------------------------------------------- balance, differences

@@ -13,6 +13,7 @@
 #include "base/Orvo_univconst.h"
 #include "numerics/containers/Orvo_container_internal.h"
 #include "numerics/containers/Orvo_matrix.h"
+#include "numerics/containers/Orvo_matrix_internal.h"
 #include "numerics/elementary/Orvo_math1.h"
 #include "numerics/elementary/Orvo_openarrays.h"
 #include "platform/rtl_math.h"
@@ -34,11 +35,6 @@ void WriteVector(TVector* Vec, const std::vector<double>& values) {
   if (Vec == nullptr) return;
   Vec->Resize(static_cast<int32_t>(values.size()));
   for (size_t i = 0; i < values.size(); ++i) Vec->SetVal(static_cast<int32_t>(i + 1), values[i]);
-}
-
-// A cell count as the 32-bit count of the interface.
-int32_t Count32(int64_t n) {
-  return static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -92,8 +88,7 @@ double TMatrix::Sum(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) 
   rtl::TFPGuard guard;
   double s = 0.0;
   VisitBlock(LoCol, LoRow, HiCol, HiRow, [&](int32_t, int32_t, double x) { s += x; });
-  guard.Check();
-  return s;
+  return guard.Checked(s);
 }
 
 double TMatrix::GeometricMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow) const {
@@ -116,36 +111,12 @@ double TMatrix::HarmonicMean(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_
 
 void TMatrix::SkewKurtIntern(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
                              double& Skew, double& Kurt, int32_t& N) const {
-  Skew = 0.0;
-  Kurt = 0.0;
-  N = 0;
-  rtl::TFPGuard guard;
-  double s = 0.0;
-  const int64_t n = VisitBlock(LoCol, LoRow, HiCol, HiRow, [&](int32_t, int32_t, double x) { s += x; });
-  const auto nd = static_cast<double>(n);
-  const double mean = s / nd;
-  double s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0;
-  VisitBlock(LoCol, LoRow, HiCol, HiRow, [&](int32_t, int32_t, double x) {
-    const double d = x - mean;
-    s1 += d;
-    s2 += d * d;
-    s3 += d * d * d;
-    s4 += d * d * d * d;
-  });
-  double skew = s3, kurt = s4;
-  if (n >= 2) {
-    // A radicand below 0 can only be rounding on (nearly) constant data: sd 0.
-    const double v = (s2 - s1 * s1 / nd) / (nd - 1.0);
-    const double sd = std::isgreater(v, 0.0) ? std::sqrt(v) : 0.0;
-    if (sd != 0.0) {
-      skew = s3 / nd / (sd * sd * sd);
-      kurt = s4 / nd / (sd * sd * sd * sd) - 3.0;
-    }
-  }
-  guard.Check();
-  Skew = skew;
-  Kurt = kurt;
-  N = Count32(n);
+  MakeValidColRange(LoCol, HiCol);
+  MakeValidRowRange(LoRow, HiRow);
+  detail::SkewKurtOfValues(
+      detail::BlockCells(LoCol, LoRow, HiCol, HiRow),
+      [&](auto&& add) { VisitBlock(LoCol, LoRow, HiCol, HiRow, [&](int32_t, int32_t, double x) { add(x); }); },
+      Skew, Kurt, N);
 }
 
 void TMatrix::SkewKurt(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Skew,
@@ -207,26 +178,9 @@ double TMatrix::Percentile(double p, int32_t LoCol, int32_t LoRow, int32_t HiCol
   const int64_t n = int64_t{nCols} * nRows;
   if (SampleSize < 1 || n <= SampleSize) return Percentile(p, LoCol, LoRow, HiCol, HiRow);
 
-  const auto rank = static_cast<int32_t>(detail::NearestPercentileRank(SampleSize, p));
-  const double q = std::clamp(p, 0.0, 100.0) / 100.0;
-  std::vector<double> work = detail::BuildOrRaise<EOrvoMatrixError>(
-      *this, kNoMemoryOnHeap, [&] { return std::vector<double>(static_cast<size_t>(SampleSize)); });
-  rtl::Randomize();
-  int64_t zeros = 0, negatives = 0;
-  for (double& x : work) {
-    const int32_t c = LoCol + rtl::Random(nCols);
-    const int32_t r = LoRow + rtl::Random(nRows);
-    x = FCells[CellIndex(c, r)];
-    if (x == 0.0)
-      ++zeros;
-    else if (std::isless(x, 0.0))
-      ++negatives;
-  }
-  // A rank among the zeros needs no selection (typical of sparse data).
-  const double fNeg = static_cast<double>(negatives) / SampleSize;
-  const double fNonPos = static_cast<double>(negatives + zeros) / SampleSize;
-  if (q > fNeg && q < fNonPos) return 0.0;
-  return QuickSelect(std::span<double>(work), rank, 0, SampleSize - 1);
+  return detail::SampledPercentile<EOrvoMatrixError>(
+      *this, p, LoCol, nCols, LoRow, nRows, SampleSize,
+      [&](int32_t c, int32_t r) { return FCells[CellIndex(c, r)]; });
 }
 
 bool TMatrix::Histogram(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
@@ -241,25 +195,11 @@ bool TMatrix::Histogram(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiR
 
 int32_t TMatrix::CountValues(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow,
                              double Low, double High) const {
-  int64_t count = 0;
-  VisitBlock(LoCol, LoRow, HiCol, HiRow, [&](int32_t, int32_t, double x) {
-    if (std::islessequal(Low, x) && std::islessequal(x, High)) ++count;
-  });
-  return Count32(count);
+  return detail::CountCellsInRange(*this, LoCol, HiCol, LoRow, HiRow, Low, High);
 }
 
 int32_t TMatrix::Dichotomize(double Threshold, TBool2DArray& Mask) const {
-  TBool2DArray mask = detail::BuildOrRaise<EOrvoMatrixError>(*this, kNoMemoryOnHeap, [&] {
-    return TBool2DArray(static_cast<size_t>(FNrOfColumns), TBoolArray(static_cast<size_t>(FNrOfRows), 0));
-  });
-  int64_t count = 0;
-  VisitBlock(0, 0, 0, 0, [&](int32_t c, int32_t r, double x) {
-    const bool above = std::isgreater(x, Threshold);
-    mask[static_cast<size_t>(c - 1)][static_cast<size_t>(r - 1)] = above ? 1 : 0;
-    if (above) ++count;
-  });
-  Mask = std::move(mask);
-  return Count32(count);
+  return detail::DichotomizeCells<EOrvoMatrixError>(*this, Threshold, Mask);
 }
 
 // ---------------------------------------------------------------- column- and row-wise transformations
@@ -398,71 +338,14 @@ double TMatrix::Correlate(const TMatrix* B) const {
     syy += y * y;
     sxy += x * y;
   }
-  const double r = detail::PearsonOfSums(n, sx, sy, sxx, syy, sxy);
-  guard.Check();
-  return r;
+  return guard.Checked(detail::PearsonOfSums(n, sx, sy, sxx, syy, sxy));
 }
 
 int32_t TMatrix::EdgeVector(TOrientation Orientation, TEdgeOp Op, const TIntArray& Indices,
                             TVector* Edge) const {
-  if (Edge == nullptr || (Orientation != orHoriz && Orientation != orVert)) return -1;
-  const bool horiz = Orientation == orHoriz;
-  // One value per line (a column for orHoriz), aggregated across the listed
-  // positions of the other direction.
-  const int32_t lines = horiz ? FNrOfColumns : FNrOfRows;
-  const int32_t across = horiz ? FNrOfRows : FNrOfColumns;
-  const bool all = Indices.empty();
-  const auto listed = all ? static_cast<size_t>(across) : Indices.size();
-  int32_t status = 0;
-  for (size_t k = 0; !all && k < listed; ++k)
-    if (Indices[k] < 1 || Indices[k] > across) status = -2;
-
-  std::vector<double> values = detail::BuildOrRaise<EOrvoMatrixError>(
-      *this, kNoMemoryOnHeap, [&] { return std::vector<double>(static_cast<size_t>(lines)); });
-  {
-    rtl::TFPGuard guard;
-    for (int32_t line = 1; line <= lines; ++line) {
-      double mn = static_cast<double>(uc_MaxDouble), mx = -static_cast<double>(uc_MaxDouble);
-      double s = 0.0, ss = 0.0;
-      int64_t used = 0;
-      for (size_t k = 0; k < listed; ++k) {
-        const int32_t j = all ? static_cast<int32_t>(k + 1) : Indices[k];
-        if (j < 1 || j > across) continue;
-        const double x = horiz ? FCells[CellIndex(line, j)] : FCells[CellIndex(j, line)];
-        ++used;
-        if (std::isless(x, mn)) mn = x;
-        if (std::isgreater(x, mx)) mx = x;
-        s += x;
-        ss += x * x;
-      }
-      double v = 0.0;
-      switch (Op) {
-        case eopMin:
-          v = mn;
-          break;
-        case eopMax:
-          v = mx;
-          break;
-        case eopSum:
-          v = s;
-          break;
-        case eopMean:
-          v = s / across;
-          break;
-        case eopStdDev:
-          if (used >= 3) {
-            const auto k = static_cast<double>(used);
-            const double var = (ss - s * s / k) / (k - 1.0);
-            v = std::sqrt(std::isless(var, 0.0) ? 0.0 : var);
-          }
-          break;
-      }
-      values[static_cast<size_t>(line - 1)] = v;
-    }
-    guard.Check();
-  }
-  WriteVector(Edge, values);
-  return status;
+  return detail::EdgeVectorOf<EOrvoMatrixError>(
+      *this, FNrOfColumns, FNrOfRows, Orientation, Op, Indices, 1, Edge,
+      [&](int32_t c, int32_t r) { return FCells[CellIndex(c, r)]; });
 }
 
 int32_t TMatrix::EdgeVector(TOrientation Orientation, TEdgeOp Op, TVector* Edge) const {
@@ -473,20 +356,7 @@ int32_t TMatrix::EdgeVector(TOrientation Orientation, TEdgeOp Op, TVector* Edge)
 
 void TMatrix::Find(int32_t LoCol, int32_t HiCol, int32_t LoRow, int32_t HiRow, double Value,
                    int32_t& FoundCol, int32_t& FoundRow) const {
-  FoundCol = 0;
-  FoundRow = 0;
-  double best = static_cast<double>(uc_MaxDouble);
-  int32_t bc = 0, br = 0;
-  VisitBlock(LoCol, LoRow, HiCol, HiRow, [&](int32_t c, int32_t r, double x) {
-    const double d = std::fabs(x - Value);
-    if (std::isless(d, best)) {
-      best = d;
-      bc = c;
-      br = r;
-    }
-  });
-  FoundCol = bc;
-  FoundRow = br;
+  detail::FindNearestCell(*this, LoCol, HiCol, LoRow, HiRow, Value, FoundCol, FoundRow);
 }
 
 int32_t TMatrix::FindInSortedColumn(int32_t Col, bool Ascending, double Value) const {
@@ -538,8 +408,7 @@ double TMatrix::DistanceOfObjects(TDistMode Mode, int32_t Obj1, int32_t Obj2) co
     default:
       break;
   }
-  guard.Check();
-  return d;
+  return guard.Checked(d);
 }
 
 int32_t TMatrix::CalcDistMat(TDistMode Mode, TMatrix* DistMat) const {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <span>
 #include <string>
@@ -234,6 +235,8 @@ void SkewKurtOf(const std::vector<T>& data, int32_t lo, int32_t hi, double& Skew
     skew = static_cast<double>(s3 / n / (sd * sd * sd));
     kurt = static_cast<double>(s4 / n / (sd * sd * sd * sd) - 3.0L);
   }
+  skew = rtl::FPBarrier(skew);
+  kurt = rtl::FPBarrier(kurt);
   guard.Check();
   Skew = skew;
   Kurt = kurt;
@@ -448,20 +451,24 @@ inline void SkipQuotedName(rtl::TextFile& F) {
   }
 }
 
-// Writes the ASC table of one column: the comment (every LF and CR replaced
-// by a blank, so that it stays one line; when empty "Exported by Orvo
-// <ClassName> component: " and the file name), the counts, the flag line and
-// one value per row in text(value). -1 when the file cannot be created; later
-// write errors raise the run-time library's I/O exception.
-template <class V, class Text>
-int32_t ExportVectorASC(const V& v, std::string_view FileName, std::string_view Comment,
-                        std::string_view ClassName, Text&& text) {
+// Writes an ASC table: the comment (every LF and CR replaced by a blank, so
+// that it stays one line; when empty "Exported by Orvo <ClassName>
+// component: " and the file name), the column and row counts, FlagLine as
+// given, the line of column names when NamesLine is not empty, then
+// rowText(i) for the rows i = 1..NrRows. False when the file cannot be
+// created, with the failure's message in CreateError and nothing written;
+// later write errors raise the run-time library's I/O exception.
+template <class RowText>
+bool WriteASCTable(std::string_view FileName, std::string_view Comment, std::string_view ClassName,
+                   int32_t NrColumns, int32_t NrRows, std::string_view FlagLine, std::string_view NamesLine,
+                   RowText&& rowText, std::string& CreateError) {
   rtl::TextFile f;
   try {
     rtl::AssignFile(f, FileName);
     rtl::Rewrite(f);
-  } catch (const rtl::EInOutError&) {
-    return -1;
+  } catch (const std::exception& e) {
+    CreateError = e.what();
+    return false;
   }
   std::string comment(Comment);
   std::replace(comment.begin(), comment.end(), '\n', ' ');
@@ -473,12 +480,26 @@ int32_t ExportVectorASC(const V& v, std::string_view FileName, std::string_view 
     comment += FileName;
   }
   rtl::WriteLn(f, comment);
-  rtl::WriteLn(f, "1\t;nr. of columns");
-  rtl::WriteLn(f, rtl::IntToStr(v.NrOfElem()) + "\t;nr. of rows");
-  rtl::WriteLn(f, "FALSE FALSE FALSE FALSE\t;row attributes, column names, row names, nominal variables");
-  for (int32_t i = 1; i <= v.NrOfElem(); ++i) rtl::WriteLn(f, text(v.GetVal(i)));
+  rtl::WriteLn(f, rtl::IntToStr(NrColumns) + "\t;nr. of columns");
+  rtl::WriteLn(f, rtl::IntToStr(NrRows) + "\t;nr. of rows");
+  rtl::WriteLn(f, FlagLine);
+  if (!NamesLine.empty()) rtl::WriteLn(f, NamesLine);
+  for (int32_t i = 1; i <= NrRows; ++i) rtl::WriteLn(f, rowText(i));
   rtl::CloseFile(f);
-  return 0;
+  return true;
+}
+
+// Writes the ASC table of one column, one value per row in text(value).
+// -1 when the file cannot be created, else 0.
+template <class V, class Text>
+int32_t ExportVectorASC(const V& v, std::string_view FileName, std::string_view Comment,
+                        std::string_view ClassName, Text&& text) {
+  std::string createError;
+  const bool written = WriteASCTable(
+      FileName, Comment, ClassName, 1, v.NrOfElem(),
+      "FALSE FALSE FALSE FALSE\t;row attributes, column names, row names, nominal variables", "",
+      [&](int32_t i) { return text(v.GetVal(i)); }, createError);
+  return written ? 0 : -1;
 }
 
 // Reads a one-column ASC table into the vector. Status: 0 success; -1..-4 the

@@ -47,8 +47,7 @@ double TVector::Sum(int32_t LoIx, int32_t HiIx) const {
   rtl::TFPGuard guard;
   double s = 0.0;
   for (int32_t i = LoIx; i <= HiIx; ++i) s += FData[static_cast<size_t>(i - 1)];
-  guard.Check();
-  return s;
+  return guard.Checked(s);
 }
 
 double TVector::GeometricMean(int32_t LoIx, int32_t HiIx) const {
@@ -179,17 +178,14 @@ double TVector::CalcVecLeng() const {
   rtl::TFPGuard guard;
   double s = 0.0;
   for (double x : FData) s += x * x;
-  const double r = std::sqrt(s);
-  guard.Check();
-  return r;
+  return guard.Checked(std::sqrt(s));
 }
 
 void TVector::SetVecLeng(double Leng) {
   const double len = CalcVecLeng();
   if (!(len > 0.0)) return;
   rtl::TFPGuard guard;
-  const double factor = Leng / len;
-  guard.Check();
+  const double factor = guard.Checked(rtl::FPBarrier(Leng) / len);
   TransformAll([factor](size_t, double x) { return x * factor; });
   Changed();
 }
@@ -218,8 +214,7 @@ double TVector::DotProduct(const TVector* Other) const {
   rtl::TFPGuard guard;
   double s = 0.0;
   for (size_t i = 0; i < FData.size(); ++i) s += FData[i] * Other->FData[i];
-  guard.Check();
-  return s;
+  return guard.Checked(s);
 }
 
 double TVector::EuclideanDistance(const TVector* Other) const {
@@ -232,9 +227,7 @@ double TVector::EuclideanDistance(const TVector* Other) const {
     const double d = FData[i] - Other->FData[i];
     s += d * d;
   }
-  const double r = std::sqrt(s);
-  guard.Check();
-  return r;
+  return guard.Checked(std::sqrt(s));
 }
 
 double TVector::PearsonCorrCoeff(const TVector* Other) const {
@@ -250,9 +243,7 @@ double TVector::PearsonCorrCoeff(const TVector* Other) const {
     syy += y * y;
     sxy += x * y;
   }
-  const double r = detail::PearsonOfSums(n, sx, sy, sxx, syy, sxy);
-  guard.Check();
-  return r;
+  return guard.Checked(detail::PearsonOfSums(n, sx, sy, sxx, syy, sxy));
 }
 
 double TVector::Correlate(const TVector* Other, int32_t Lag) const {
@@ -265,8 +256,7 @@ double TVector::Correlate(const TVector* Other, int32_t Lag) const {
   double s = 0.0;
   for (int64_t i = lo; i <= hi; ++i)
     s += FData[static_cast<size_t>(i - 1)] * Other->FData[static_cast<size_t>(i - lag - 1)];
-  guard.Check();
-  return s;
+  return guard.Checked(s);
 }
 
 // ---------------------------------------------------------------- searches
@@ -354,9 +344,7 @@ double TVector::Integrate(double LowLim, double HighLim, TIntegMethod Method) co
     default:
       return 0.0;
   }
-  const double result = static_cast<double>(r);
-  guard.Check();
-  return result;
+  return guard.Checked(static_cast<double>(r));
 }
 
 }  // namespace orvo

@@ -14,6 +14,7 @@ namespace {
 constexpr ModuleStep kModules[] = {
     {Math1Startup, Math1Shutdown},
     {ComplexStartup, ComplexShutdown},
+    {Math2Startup, Math2Shutdown},
 };
 
 const ModuleList library{kModules};

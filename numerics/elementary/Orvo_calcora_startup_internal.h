@@ -13,4 +13,9 @@ void Math1Shutdown();
 void ComplexStartup();
 void ComplexShutdown();
 
+// Orvo_math2: clears AbortMathProc; shut-down releases the module's retained
+// results.
+void Math2Startup();
+void Math2Shutdown();
+
 }  // namespace orvo::detail

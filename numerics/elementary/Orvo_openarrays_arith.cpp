@@ -42,9 +42,7 @@ int32_t Mean(const A& a, const Index<RankOf<A>>& lo, const Index<RankOf<A>>& hi,
     sum = sum + static_cast<double>(At(a, ix));
     cells = cells + 1.0;
   });
-  const double result = sum / cells;
-  guard.Check();
-  mean = result;
+  mean = guard.Checked(sum / cells);
   return 0;
 }
 
@@ -57,9 +55,7 @@ int32_t StdDevOf(const A& a, const Index<RankOf<A>>& lo, const Index<RankOf<A>>&
   WalkBox(lo, hi, [&](const auto& ix) { work.push_back(static_cast<double>(At(a, ix))); });
   if (work.size() == 1) return 0;
   rtl::TFPGuard guard;
-  const double result = static_cast<double>(rtl::StdDev(work));
-  guard.Check();
-  stdDev = result;
+  stdDev = guard.Checked(static_cast<double>(rtl::StdDev(work)));
   return 0;
 }
 
@@ -137,8 +133,7 @@ int32_t Trace(const std::vector<std::vector<T>>& a, T& trace) {
     else
       sum = sum + a[i][i];
   }
-  guard.Check();
-  trace = sum;
+  trace = guard.Checked(sum);
   return 0;
 }
 
@@ -151,8 +146,7 @@ double SquaredDiffs(const TDoubleArray& x, Y y) {
     const double d = x[i] - y(i);
     sum = sum + d * d;
   }
-  guard.Check();
-  return sum;
+  return guard.Checked(sum);
 }
 
 double SSD(const TDoubleArray& a, const TDoubleArray& b) {

@@ -118,14 +118,12 @@ double LocalStat(const std::vector<T>& a, int32_t center, int32_t halfWidth, int
     SortArray(std::span<double>(window), true);
     const std::size_t m = window.size();
     rtl::TFPGuard guard;
-    result = m % 2 == 1 ? window[m / 2] : (window[m / 2 - 1] + window[m / 2]) / 2.0;
-    guard.Check();
+    result = guard.Checked(m % 2 == 1 ? window[m / 2] : (window[m / 2 - 1] + window[m / 2]) / 2.0);
   } else {
     rtl::TFPGuard guard;
     double sum = 0.0;
     for (const double v : window) sum += v;
-    result = sum / static_cast<double>(window.size());
-    guard.Check();
+    result = guard.Checked(sum / static_cast<double>(window.size()));
   }
   return result;
 }
@@ -348,7 +346,7 @@ int32_t SumMasked(const std::vector<std::vector<T>>& a, const TBool2DArray& mask
   double s = 0.0;
   rtl::TFPGuard guard;
   const int32_t n = MaskedCells(a, mask, [&s](const T& v) { s += static_cast<double>(v); });
-  guard.Check();
+  s = guard.Checked(s);
   if (n >= 0) sum = s;
   return n;
 }

@@ -72,7 +72,7 @@ int32_t InvertDouble(TDouble2DArray& arr) {
     if (big == 0.0)
       status = -3;
     else
-      scale[i] = 1.0 / big;
+      scale[i] = rtl::FPBarrier(1.0 / big);  // a local buffer: computed before the flag test
   }
   if (guard.Faulted()) return -2;
   if (status == -3) return -3;

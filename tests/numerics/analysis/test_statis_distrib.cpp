@@ -492,6 +492,16 @@ TEST(StatisMeanVar, StatusCodes) {
   EXPECT_EQ(var, 0.0);
 }
 
+TEST(StatisMeanVar, VarianceBeyondDoubleOverflows) {
+  // Mean 0; the squares sum to 2 * 1.7e308^2 (about 5.8e616), which only the
+  // rounding of the variance to double overflows.
+  volatile double big = 1.7e308;
+  double mean = 9.0, var = 9.0;
+  EXPECT_THROW(MeanVarOfArray(TDoubleArray{big, -big}, mean, var), rtl::EOverflow);
+  EXPECT_EQ(mean, 0.0);
+  EXPECT_EQ(var, 0.0);
+}
+
 // ---------------------------------------------------- floating-point faults
 
 TEST(StatisFaults, NaNArgumentsRaiseInvalidOp) {

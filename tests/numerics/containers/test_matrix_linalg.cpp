@@ -399,6 +399,13 @@ TEST(MatrixDeterminant, KnownValues) {
   EXPECT_EQ(ns.Determinant(), 0.0);
 }
 
+TEST(MatrixDeterminant, ProductBeyondDoubleOverflows) {
+  volatile double big = 1e200;
+  TMatrix m(nullptr);
+  Load(m, {{big, 0}, {0, big}});
+  EXPECT_THROW((void)m.Determinant(), rtl::EOverflow);
+}
+
 Rows Product(const Rows& a, const Rows& b) {
   Rows p(a.size(), std::vector<double>(b[0].size(), 0.0));
   for (size_t i = 0; i < a.size(); ++i)

@@ -498,6 +498,15 @@ TEST(VectorIntegrate, TrapezoidalSimpleAndSimpsonCases) {
   EXPECT_EQ(Vec({3}).v.Integrate(1, 1, imSimpson), 0);
 }
 
+TEST(VectorIntegrate, ResultBeyondDoubleOverflows) {
+  // Three cells of 1e308 over [1, 3]: every rule gives 2e308, formed in
+  // extended precision; only its rounding to double overflows.
+  volatile double big = 1e308;
+  Vec x({big, big, big});
+  for (const TIntegMethod m : {imSimple, imTrapezoidal, imSimpson})
+    EXPECT_THROW((void)x.v.Integrate(1, 3, m), rtl::EOverflow) << m;
+}
+
 TEST(VectorIntegrate, SimpsonIsExactForCubics) {
   for (int32_t n = 3; n <= 12; ++n) {
     TVector v(nullptr);

@@ -93,6 +93,14 @@ TEST(StdDevArray, SampleDeviation) {
   EXPECT_EQ(StdDevArray(empty, 0, 0, 0, 0, 0, 0, sd), -1);
 }
 
+TEST(StdDevArray, DeviationBeyondDoubleOverflows) {
+  // Mean 0, deviation 1.7e308 * sqrt(2): in range only in extended precision.
+  volatile double big = 1.7e308;
+  double sd = -1;
+  EXPECT_THROW(StdDevArray(TDoubleArray{big, -big}, 0, 1, sd), rtl::EOverflow);
+  EXPECT_EQ(sd, 0.0);
+}
+
 TEST(CombineArrays, SizesAndFaultsLeaveTheResultAlone) {
   TDouble2DArray c{{42}};
   EXPECT_EQ(AddArrays(TDouble2DArray(2, TDoubleArray(3, 1)), TDouble2DArray(3, TDoubleArray(2, 1)), c), -2);
