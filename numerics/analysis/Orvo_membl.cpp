@@ -236,16 +236,21 @@ int32_t TMemBasedLearner::CalcContingencyTable(int32_t Col, int32_t NumNb, TInt2
   ContTable.assign(static_cast<std::size_t>(L + 1), TIntArray(static_cast<std::size_t>(L + 1), 0));
   FillArray(ContTable, 0);
   // Levels are placed from the smallest one present, so a column whose levels
-  // start above 1 is still counted whole.
-  auto level = [&](int32_t row) {
-    const int32_t v = rtl::Round32(FModelData->GetElem(Col, row)) - lmin;
-    return std::clamp(v, 0, L - 1);
+  // start above 1 is still counted whole. Excluded or empty cells may hold a
+  // level outside the valid cells' range: such pairs are not counted.
+  auto level = [&](int32_t row) -> int32_t {
+    const double v = FModelData->GetElem(Col, row);
+    if (!(v > lmin - 1.0 && v < lmax + 1.0)) return -1;
+    const int32_t x = rtl::Round32(v) - lmin;
+    return x >= 0 && x < L ? x : -1;
   };
   for (int32_t k = 1; k <= NumNb; ++k) {
     for (int32_t r = 1; r <= nr; ++r) {
       const int32_t nb = FNNIndex[static_cast<std::size_t>(k)][static_cast<std::size_t>(r - 1)];
       if (nb < 1 || nb > nr) continue;
-      ++ContTable[static_cast<std::size_t>(level(r))][static_cast<std::size_t>(level(nb))];
+      const int32_t a = level(r), b = level(nb);
+      if (a < 0 || b < 0) continue;
+      ++ContTable[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
     }
   }
   const auto uL = static_cast<std::size_t>(L);

@@ -325,6 +325,14 @@ TEST_F(MemblTest, ContingencyWithLevelsStartingAboveOne) {
   TInt2DArray table;
   ASSERT_EQ(L.CalcContingencyTable(2, 1, table), 0);
   EXPECT_EQ(table, (TInt2DArray{{2, 0, 2}, {0, 2, 2}, {2, 2, 4}}));
+  // A row whose excluded cell holds a level outside the valid ones is left
+  // out of the counts.
+  L.ModelData()->SetElem(2, 4, 50.0);
+  L.ModelData()->SetCellState(2, 4, TDataTable::StateExcluded);
+  ASSERT_EQ(L.CalcContingencyTable(2, 1, table), 0);
+  EXPECT_EQ(table, (TInt2DArray{{2, 0, 2}, {0, 0, 0}, {2, 0, 2}}));
+  L.ModelData()->SetElem(2, 4, 4.0);
+  L.ModelData()->SetCellState(2, 4, 0);
   // More neighbours than other rows: only real rows are counted.
   ASSERT_EQ(L.CalcContingencyTable(2, 50, table), 0);
   EXPECT_EQ(table[2][2], 12);
