@@ -190,8 +190,10 @@ void TMemBasedLearner::CalcNNOfModelData() {
     FModelData->CopyDataRowToArray(i, work);
     for (int32_t j = 1; j <= nr; ++j) list.Add(CalcDist(work, j), j);
     for (int32_t k = 0; k < MaxNeighbours; ++k) {
-      index[static_cast<std::size_t>(k)][static_cast<std::size_t>(i - 1)] = list.Rows[static_cast<std::size_t>(k)];
-      dist[static_cast<std::size_t>(k)][static_cast<std::size_t>(i - 1)] = list.Dist[static_cast<std::size_t>(k)];
+      index[static_cast<std::size_t>(k)][static_cast<std::size_t>(i - 1)] =
+          list.Rows[static_cast<std::size_t>(k)];
+      dist[static_cast<std::size_t>(k)][static_cast<std::size_t>(i - 1)] =
+          list.Dist[static_cast<std::size_t>(k)];
     }
   }
   FNNIndex = std::move(index);
@@ -206,7 +208,8 @@ int32_t TMemBasedLearner::GetkNNofModelData(int32_t k, int32_t Row) const noexce
 }
 
 double TMemBasedLearner::GetkNNDistofModelData(int32_t k, int32_t Row) const noexcept {
-  if (k < 1 || k > static_cast<int32_t>(FNNDist.size()) || Row < 1 || Row > static_cast<int32_t>(FNNDist[0].size()))
+  if (k < 1 || k > static_cast<int32_t>(FNNDist.size()) || Row < 1 ||
+      Row > static_cast<int32_t>(FNNDist[0].size()))
     return -1.0;
   return FNNDist[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(Row - 1)];
 }

@@ -27,13 +27,22 @@ inline constexpr std::string_view MBLDistModeID[] = {"Euclidean", "Manhattan", "
 static_assert(std::size(MBLDistModeID) == mblDistMahalanobis + 1);
 inline constexpr std::string_view MBLScalingModeID[] = {"Unscaled", "Standardized"};
 static_assert(std::size(MBLScalingModeID) == mblStandardized + 1);
-inline constexpr std::string_view MBLLocalModelID[] = {"Average", "Weighted Average", "Majority Vote", "Regression"};
+inline constexpr std::string_view MBLLocalModelID[] = {"Average", "Weighted Average", "Majority Vote",
+                                                       "Regression"};
 static_assert(std::size(MBLLocalModelID) == mblLMRegress + 1);
 
 // Elements of the XML model file; xmlInvalid stands for every other name.
 // Scoped, since the matrix module's tags also have an xmlInvalid.
 enum class TMBLxmlTags : uint8_t {
-  xmlMBLId, xmlComment, xmlModelName, xmlModelData, xmlDistMode, xmlSclMode, xmlLocalModel, xmlNumNNb, xmlInvalid
+  xmlMBLId,
+  xmlComment,
+  xmlModelName,
+  xmlModelData,
+  xmlDistMode,
+  xmlSclMode,
+  xmlLocalModel,
+  xmlNumNNb,
+  xmlInvalid
 };
 
 // Fired by ApplyModel with the whole neighbour list (100 rows and distances,
@@ -87,8 +96,11 @@ class TMemBasedLearner : public rtl::TComponent {
   // Row of the k-th neighbour of model row Row, -1 outside the stored lists.
   int32_t GetkNNofModelData(int32_t k, int32_t Row) const noexcept;
   double GetkNNDistofModelData(int32_t k, int32_t Row) const noexcept;
-  // 0; -1 bad column, -2 not categorical, -3 levels outside 2..100,
-  // -4 smallest level below 1, -5 NumNb outside 1..min(99, rows - 1).
+  // Level of each row against the levels of its NumNb nearest other rows,
+  // (levels + 1) x (levels + 1) with margins; the smallest level present is
+  // placed first. NumNb is taken within 0..min(99, rows - 1). 0; -1 bad
+  // column, -2 not categorical, -3 levels outside 2..100, -4 smallest level
+  // below 1.
   int32_t CalcContingencyTable(int32_t Col, int32_t NumNb, TInt2DArray& ContTable);
   // 0; -1 a regression failed, -2 k not below the number of rows, -3 Data of
   // the wrong length. Target elements of Data receive the estimates.

@@ -22,9 +22,9 @@ namespace orvo {
 
 namespace {
 
-constexpr std::string_view MBLXmlTagNames[] = {"membasedlearner", "comment", "modelname", "modeldata",
-                                               "distmode",        "scaling", "locmodel",  "numnnb",
-                                               "$invalidtag$"};
+constexpr std::string_view MBLXmlTagNames[] = {"membasedlearner", "comment",  "modelname",
+                                               "modeldata",       "distmode", "scaling",
+                                               "locmodel",        "numnnb",   "$invalidtag$"};
 static_assert(std::size(MBLXmlTagNames) == static_cast<std::size_t>(TMBLxmlTags::xmlInvalid) + 1);
 
 constexpr std::string_view kBinSignature = "TMemBasedLearner/Quarlo";
@@ -103,7 +103,7 @@ class TElementReader {
 //   <cells ix="r">v1 v2 ... vC;s1 s2 ... sC</cells>          one per row
 //   </datatable>
 
-constexpr std::string_view DTXmlTagNames[] = {"datatable", "dtcomment", "column", "nomid",
+constexpr std::string_view DTXmlTagNames[] = {"datatable", "dtcomment", "column",      "nomid",
                                               "rowinfo",   "cells",     "$invalidtag$"};
 enum TDTXmlTag : uint8_t { dtxTable, dtxComment, dtxColumn, dtxNomID, dtxRowInfo, dtxCells, dtxInvalid };
 static_assert(std::size(DTXmlTagNames) == dtxInvalid + 1);
@@ -111,25 +111,27 @@ static_assert(std::size(DTXmlTagNames) == dtxInvalid + 1);
 void WriteDataTableXML(rtl::TextFile& F, const TDataTable& T, std::string_view DataID) {
   const int32_t nc = T.NrOfColumns();
   const int32_t nr = T.NrOfRows();
-  rtl::WriteLn(F, "<datatable id=\"" + std::string(DataID) + "\" ncols=\"" + std::to_string(nc) + "\" nrows=\"" +
-                      std::to_string(nr) + "\">");
+  rtl::WriteLn(F, "<datatable id=\"" + std::string(DataID) + "\" ncols=\"" + std::to_string(nc) +
+                      "\" nrows=\"" + std::to_string(nr) + "\">");
   rtl::WriteLn(F, "<dtcomment>" + T.Comment() + "</dtcomment>");
   for (int32_t c = 1; c <= nc; ++c) {
     const TMScaleType scale = T.GetMScaleType(c);
-    rtl::WriteLn(F, "<column ix=\"" + std::to_string(c) + "\" scale=\"" + std::to_string(static_cast<int>(scale)) +
-                        "\" attrib=\"" + std::to_string(T.GetColAttrib(c)) + "\">" +
+    rtl::WriteLn(F, "<column ix=\"" + std::to_string(c) + "\" scale=\"" +
+                        std::to_string(static_cast<int>(scale)) + "\" attrib=\"" +
+                        std::to_string(T.GetColAttrib(c)) + "\">" +
                         StripLTBlanks(std::string(T.GetColName(c))) + "</column>");
     if (scale != stNominal && scale != stOrdinal) continue;
     for (int32_t k = 0; k <= TDataTable::MaxNominalSlot; ++k) {
       const TNominalIDStr id = T.GetNominalID(c, k);
       if (id.empty()) continue;
-      rtl::WriteLn(F, "<nomid col=\"" + std::to_string(c) + "\" slot=\"" + std::to_string(k) + "\">" + id.str() +
-                          "</nomid>");
+      rtl::WriteLn(F, "<nomid col=\"" + std::to_string(c) + "\" slot=\"" + std::to_string(k) + "\">" +
+                          id.str() + "</nomid>");
     }
   }
   for (int32_t r = 1; r <= nr; ++r)
-    rtl::WriteLn(F, "<rowinfo ix=\"" + std::to_string(r) + "\" attrib=\"" + std::to_string(T.GetRowAttrib(r)) +
-                        "\">" + StripLTBlanks(std::string(T.GetRowName(r))) + "</rowinfo>");
+    rtl::WriteLn(F, "<rowinfo ix=\"" + std::to_string(r) + "\" attrib=\"" +
+                        std::to_string(T.GetRowAttrib(r)) + "\">" +
+                        StripLTBlanks(std::string(T.GetRowName(r))) + "</rowinfo>");
   for (int32_t r = 1; r <= nr; ++r) {
     std::string line = "<cells ix=\"" + std::to_string(r) + "\">";
     for (int32_t c = 1; c <= nc; ++c) {
@@ -161,7 +163,8 @@ int32_t ReadDataTableXML(std::string_view Content, TDataTable& Dest) {
   }
   if (!found) return -1;
   int32_t nc = 0, nr = 0;
-  if (!ParseInt(ScanForXMLAttrib(attr, "ncols"), nc) || !ParseInt(ScanForXMLAttrib(attr, "nrows"), nr)) return -1;
+  if (!ParseInt(ScanForXMLAttrib(attr, "ncols"), nc) || !ParseInt(ScanForXMLAttrib(attr, "nrows"), nr))
+    return -1;
   // Every cell takes at least two characters of the text; a larger size
   // claimed by the text is not believed.
   if (nc < 1 || nr < 1 || static_cast<int64_t>(nc) * nr > static_cast<int64_t>(body.size())) return -1;
@@ -198,8 +201,8 @@ int32_t ReadDataTableXML(std::string_view Content, TDataTable& Dest) {
         if (!ParseInt(ScanForXMLAttrib(a, "ix"), ix) || ix < 1 || ix > nr) break;
         const std::size_t semi = text.find(';');
         const auto values = Words(std::string_view(text).substr(0, semi));
-        const auto states =
-            semi == std::string::npos ? std::vector<std::string_view>() : Words(std::string_view(text).substr(semi + 1));
+        const auto states = semi == std::string::npos ? std::vector<std::string_view>()
+                                                      : Words(std::string_view(text).substr(semi + 1));
         for (std::size_t c = 0; c < values.size() && c < static_cast<std::size_t>(nc); ++c) {
           double d = 0.0;
           if (ParseDouble(values[c], d)) T->SetElem(static_cast<int32_t>(c + 1), ix, d);
@@ -230,9 +233,7 @@ std::string ReadCountedLine(TMixedFStream& S) {
 }
 
 // Position of the first "dataid=" in Line, ignoring case; npos when absent.
-std::size_t FindDataIDPrefix(std::string_view Line) {
-  return rtl::LowerCase(Line).find("dataid=");
-}
+std::size_t FindDataIDPrefix(std::string_view Line) { return rtl::LowerCase(Line).find("dataid="); }
 
 }  // namespace
 
@@ -290,7 +291,8 @@ int32_t TMemBasedLearner::LoadModelXML(const std::string& FName, std::string& Da
     std::string a, c;
     while (done == 0) {
       const int32_t ix = reader.Next(MBLXmlTagNames, a, c);
-      const auto t = static_cast<TMBLxmlTags>(std::clamp<int32_t>(ix, 0, static_cast<int32_t>(TMBLxmlTags::xmlInvalid)));
+      const auto t =
+          static_cast<TMBLxmlTags>(std::clamp<int32_t>(ix, 0, static_cast<int32_t>(TMBLxmlTags::xmlInvalid)));
       done = ProcessXmlTag(t, c);
       if (t == TMBLxmlTags::xmlModelData) done = 1;
     }

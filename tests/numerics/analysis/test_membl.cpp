@@ -47,8 +47,11 @@ TEST_F(MemblTest, DefaultsAfterCreate) {
 }
 
 TEST_F(MemblTest, NumNearestNbIsLimitedByRowsAndCapacity) {
-  struct Case { int32_t rows, value, expected; };
-  for (const Case& c : {Case{1000, 500, 100}, Case{20, 500, 20}, Case{20, 0, 1}, Case{20, -7, 1}, Case{20, 5, 5}}) {
+  struct Case {
+    int32_t rows, value, expected;
+  };
+  for (const Case& c :
+       {Case{1000, 500, 100}, Case{20, 500, 20}, Case{20, 0, 1}, Case{20, -7, 1}, Case{20, 5, 5}}) {
     L.ModelData()->Resize(1, c.rows);
     L.SetNumNearestNb(c.value);
     EXPECT_EQ(L.NumNearestNb(), c.expected) << c.rows << " rows, value " << c.value;
@@ -91,7 +94,8 @@ TEST_F(MemblTest, ColumnStatisticsFollowTheModelData) {
 
 TEST_F(MemblTest, DistancesOverIndependentColumns) {
   // Columns: x (indep), y (indep), ignored, target.
-  Fill({{0, 3, 1}, {0, 4, 1}, {100, -100, 5}, {9, 9, 9}}, {mblVarIndep, mblVarIndep, mblVarIgnore, mblVarTarget});
+  Fill({{0, 3, 1}, {0, 4, 1}, {100, -100, 5}, {9, 9, 9}},
+       {mblVarIndep, mblVarIndep, mblVarIgnore, mblVarTarget});
   const TDoubleArray origin{0, 0, 55, 77};
   EXPECT_DOUBLE_EQ(L.CalcDist(origin, 2), 5.0);
   L.DistMode = mblDistManhattan;
@@ -174,7 +178,10 @@ TEST_F(MemblTest, ApplyModelStatusesAndEvent) {
 TEST_F(MemblTest, LeaveOutFindsTheNearestOtherRow) {
   Fill({{0, 1, 3, 7}, {10, 20, 30, 40}}, {mblVarIndep, mblVarTarget});
   L.SetNumNearestNb(1);
-  struct Case { int32_t row; double withoutSelf; };
+  struct Case {
+    int32_t row;
+    double withoutSelf;
+  };
   for (const Case& c : {Case{1, 20}, Case{2, 10}, Case{3, 20}, Case{4, 30}}) {
     TDoubleArray data;
     L.ModelData()->CopyDataRowToArray(c.row, data);
@@ -205,7 +212,10 @@ TEST_F(MemblTest, GaussianWeightsUseTheSpreadOfAllDistances) {
   ASSERT_EQ(L.ApplyModel(data, 0, 0), 0);
   const double d[] = {0.2, 0.8, 1.8, 2.8};
   double sum = 0, sq = 0;
-  for (double x : d) { sum += x; sq += x * x; }
+  for (double x : d) {
+    sum += x;
+    sq += x * x;
+  }
   const double s = std::sqrt((sq - sum * sum / 4) / 3);
   const double w1 = std::exp(-(0.2 / s) * (0.2 / s)), w2 = std::exp(-(0.8 / s) * (0.8 / s));
   EXPECT_NEAR(data[1], (w1 * 0 + w2 * 10) / (w1 + w2), 1e-12);
@@ -214,7 +224,10 @@ TEST_F(MemblTest, GaussianWeightsUseTheSpreadOfAllDistances) {
 TEST_F(MemblTest, MajorityVote) {
   // Query x = 0 finds rows 1, 2, 3 in this order; the target column's spread
   // is 2 in every case (values with row 4 added: sample variance 4).
-  struct Case { std::vector<double> targets; double expected; };
+  struct Case {
+    std::vector<double> targets;
+    double expected;
+  };
   const Case cases[] = {{{1, 1, 5, 1}, 1}, {{5, 1, 1, 1}, 1}, {{5, 3, 9, 5}, 5}, {{1, 5, 5, 1}, 5}};
   for (const Case& c : cases) {
     Fill({{1, 2, 3, 100}, c.targets}, {mblVarIndep, mblVarTarget});
@@ -251,7 +264,9 @@ TEST_F(MemblTest, FailedRegressionGivesStatusMinusOne) {
   L.LocalModel = mblLMRegress;
   L.SetNumNearestNb(3);
   int32_t err = 0;
-  L.OnModelApplied = [&](rtl::TObject*, int32_t, const TIntArray&, const TDoubleArray&, int32_t e) { err = e; };
+  L.OnModelApplied = [&](rtl::TObject*, int32_t, const TIntArray&, const TDoubleArray&, int32_t e) {
+    err = e;
+  };
   TDoubleArray data{1, 0, 0};
   EXPECT_EQ(L.ApplyModel(data, 0, 0), -1);
   EXPECT_EQ(err, -1);
@@ -274,7 +289,10 @@ TEST_F(MemblTest, OutOfRangeNeighbourCountIsTakenAtItsBound) {
 TEST_F(MemblTest, ProgressOfTheModelDataIsPassedOn) {
   rtl::TObject* sender = nullptr;
   int32_t percent = -1;
-  L.OnPercentDone = [&](rtl::TObject* s, int32_t p) { sender = s; percent = p; };
+  L.OnPercentDone = [&](rtl::TObject* s, int32_t p) {
+    sender = s;
+    percent = p;
+  };
   L.ModelData()->OnPercentDone(L.ModelData(), 37);
   EXPECT_EQ(sender, &L);
   EXPECT_EQ(percent, 37);

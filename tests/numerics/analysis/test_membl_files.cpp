@@ -82,7 +82,8 @@ class MemblFilesTest : public orvo_test::TempDirTest {
       EXPECT_EQ(d->GetColName(c), s->GetColName(c));
       EXPECT_EQ(d->GetColAttrib(c), s->GetColAttrib(c));
       EXPECT_EQ(d->GetMScaleType(c), s->GetMScaleType(c));
-      for (int32_t k = 0; k <= TDataTable::MaxNominalSlot; ++k) EXPECT_EQ(d->GetNominalID(c, k), s->GetNominalID(c, k));
+      for (int32_t k = 0; k <= TDataTable::MaxNominalSlot; ++k)
+        EXPECT_EQ(d->GetNominalID(c, k), s->GetNominalID(c, k));
     }
     for (int32_t r = 1; r <= s->NrOfRows(); ++r) {
       EXPECT_EQ(d->GetRowName(r), s->GetRowName(r));
@@ -100,7 +101,8 @@ class MemblFilesTest : public orvo_test::TempDirTest {
   // A hand-made XML model file: the root with the given attributes and body.
   std::string XmlFile(const std::string& attrs, const std::string& body) {
     const std::string path = Path("hand.xml");
-    WriteFile(path, "<?xml version=\"1.0\"?>\r\n<membasedlearner " + attrs + ">\r\n" + body + "</membasedlearner>\r\n");
+    WriteFile(path, "<?xml version=\"1.0\"?>\r\n<membasedlearner " + attrs + ">\r\n" + body +
+                        "</membasedlearner>\r\n");
     return path;
   }
 
@@ -161,19 +163,24 @@ TEST_F(MemblFilesTest, XmlDataIdWithABlankIsCutThere) {
 }
 
 TEST_F(MemblFilesTest, XmlModeNamesIgnoreCase) {
-  struct Case { std::string text; TMBLDistMode expected; };
+  struct Case {
+    std::string text;
+    TMBLDistMode expected;
+  };
   for (const Case& c : {Case{"MANHATTAN", mblDistManhattan}, Case{"Mahalanobis", mblDistMahalanobis},
                         Case{"chebyshev", mblDistEuclid}}) {
     TMemBasedLearner L(nullptr);
     std::string id;
-    const std::string path = XmlFile("id=\"x\"", "<distmode>" + c.text + "</distmode>\r\n<modeldata></modeldata>\r\n");
+    const std::string path =
+        XmlFile("id=\"x\"", "<distmode>" + c.text + "</distmode>\r\n<modeldata></modeldata>\r\n");
     EXPECT_EQ(L.LoadModelXML(path, id), 0) << c.text;
     EXPECT_EQ(L.DistMode, c.expected) << c.text;
   }
   TMemBasedLearner L(nullptr);
   std::string id;
-  const std::string path = XmlFile("", "<scaling>STANDARDIZED</scaling><locmodel>regression</locmodel>"
-                                       "<numnnb>500</numnnb><modeldata></modeldata>");
+  const std::string path = XmlFile("",
+                                   "<scaling>STANDARDIZED</scaling><locmodel>regression</locmodel>"
+                                   "<numnnb>500</numnnb><modeldata></modeldata>");
   EXPECT_EQ(L.LoadModelXML(path, id), 0);
   EXPECT_EQ(id, "");
   EXPECT_EQ(L.ScalingMode, mblStandardized);
@@ -205,7 +212,8 @@ TEST_F(MemblFilesTest, XmlMalformedTableContentLeavesTheTable) {
                            "<datatable ncols=\"2000000000\" nrows=\"2000000000\">1 2</datatable>",
                            "<datatable ncols=\"-1\" nrows=\"3\"></datatable>"}) {
     std::string id;
-    EXPECT_EQ(dst.LoadModelXML(XmlFile("", std::string("<modeldata>") + body + "</modeldata>"), id), 0) << body;
+    EXPECT_EQ(dst.LoadModelXML(XmlFile("", std::string("<modeldata>") + body + "</modeldata>"), id), 0)
+        << body;
     EXPECT_EQ(dst.ModelData()->NrOfColumns(), 2) << body;
     EXPECT_EQ(dst.ModelData()->NrOfRows(), 3) << body;
   }
@@ -237,10 +245,11 @@ TEST_F(MemblFilesTest, BinaryLayout) {
   src.StoreModelBin(path, "xyz");
   const std::string bytes = ReadFile(path);
   auto counted = [](const std::string& s) { return 4 + s.size() + 2; };
-  const std::size_t expected = counted("TMemBasedLearner/Quarlo") + counted("vers=1.001") + counted("DataID=xyz") +
-                               counted("test model") + counted("iris-ish") + 4 * 4 + counted("table comment") +
-                               3 * 4 + 2 * 4 /* scales */ + 151 * 2 + 2 + 2 /* identifier lines */ +
-                               counted("length") + counted("class") + counted("case1") * 3 + 5 * 4 + 6 * 8 + 6;
+  const std::size_t expected = counted("TMemBasedLearner/Quarlo") + counted("vers=1.001") +
+                               counted("DataID=xyz") + counted("test model") + counted("iris-ish") + 4 * 4 +
+                               counted("table comment") + 3 * 4 + 2 * 4 /* scales */ + 151 * 2 + 2 +
+                               2 /* identifier lines */ + counted("length") + counted("class") +
+                               counted("case1") * 3 + 5 * 4 + 6 * 8 + 6;
   EXPECT_EQ(bytes.size(), expected);
   int32_t len = 0;
   std::memcpy(&len, bytes.data(), 4);
