@@ -682,4 +682,111 @@ class TCurveFit : public rtl::TComponent {
 
 // ===================================================================== end of curve fit
 
+// ===================================================================== clustering and neighbours
+// (Orvo_math2_cluster.cpp)
+//
+// Objects are the rows of the data matrix, variables its columns; distances
+// are Euclidean over all columns unless stated otherwise. Neighbour lists are
+// kept in ascending order of distance, a new distance going before the first
+// entry that is not below it (so of equal distances the row scanned later
+// comes first); they start from uc_MaxReal with row 0.
+
+// Linkage rules of AgglomClustering (the Lance-Williams update).
+enum TClusterMethod : uint8_t { cmSingleLink, cmCompleteLink, cmWard, cmAvgLink, cmFlexLink, cmUpgma };
+inline constexpr std::string_view ClusterMethodID[] = {"single linkage",    "complete linkage",
+                                                       "Ward's method",     "average linkage",
+                                                       "flexible strategy", "unweighted pair group"};
+static_assert(std::size(ClusterMethodID) == cmUpgma + 1);
+
+// Weighting of the neighbours' responses in EstimateByKNN.
+enum TKnnWMode : uint8_t { kwmGauss, kwmAverage, kwmMedian, kwmLinear, kwmBiQuad };
+
+// Distance of the search point to row Row (FindNearestNeighbors).
+using TRowDistanceFunc = std::function<double(int32_t Row)>;
+// Progress of AgglomClustering: the current ProcStat and the percentage done.
+using TClusterFeedbackProc = std::function<void(rtl::TObject* Sender, double Count, double Percent)>;
+
+// MeanDist[i] (by row number, MeanDist not resized) := the mean distance of
+// row i to its K nearest rows among LoRow..HiRow, row i itself (distance 0)
+// included, for every row i of LoRow..HiRow. The rows are clamped to the
+// matrix and put in order; K is clamped to 1..50 and to the row count.
+void MeanDistanceKNN(const TMatrix& Data, int32_t K, int32_t LoRow, int32_t HiRow, TVector& MeanDist);
+
+// Merges the closest pair of rows of LoRow..HiRow (squared distance below
+// 1e10; the first pair in scan order on a tie) into their weighted mean until
+// NumCenters rows remain, reporting each merge through the progress hooks
+// (the abort flag is not tested). Centers(c, m) := centre m for m =
+// 1..NumCenters and c = 1..Centers' column count (Centers is not resized).
+// MeanDist := the mean distance of each centre to its nearest other centre
+// (at most 1e5 each). Data is not changed. NumCenters below 1: nothing is
+// merged or written and MeanDist is 0.
+void FindCenters(const TMatrix& Data, int32_t LoRow, int32_t HiRow, int32_t NumCenters, TMatrix& Centers,
+                 double& MeanDist);
+
+// k-means clustering of the rows of Data into NumClusters clusters. Centers
+// becomes columns x NumClusters, Classes the cluster (1..NumClusters) of each
+// row and ClusterSizes the member counts. The start centres are the first
+// NumClusters rows (RandomSeed <= 0) or, after rtl::RandSeed := RandomSeed,
+// rows drawn at random (repeats possible). Each pass reports through the
+// progress hooks; passes repeat while an assignment changes, up to 1001
+// passes, and end early when AbortMathProc is set (the outputs then hold the
+// last pass, not renumbered). Afterwards the clusters are renumbered by size,
+// largest first. Returns the sum of the squared distances of the rows to
+// their centres. Raises EOrvoMath2Error "kMeansClustering: number of clusters
+// is greater than number of objects", "kMeansClustering: number of clusters
+// must be at least 1" and, after all outputs are written, "kMeansClustering:
+// max. number of iterations exceeded". The two integer arguments after Data
+// are not read.
+double kMeansClustering(const TMatrix& Data, int32_t Unused1, int32_t Unused2, int32_t NumClusters,
+                        int32_t RandomSeed, TMatrix& Centers, TIntVector& Classes, TIntVector& ClusterSizes);
+// The same with RandomSeed 0, without the cluster sizes.
+double kMeansClustering(const TMatrix& Data, int32_t Unused1, int32_t Unused2, int32_t NumClusters,
+                        TMatrix& Centers, TIntVector& Classes);
+
+// Empirical number of progress steps of a k-means run: Round(0.18232
+// sqrt(A B) - 108 - 0.00092427 A - 0.00017557 A C + 0.38775 sqrt(A C)), at
+// least 20; the products under the roots wrap in 32 bits (a negative one
+// raises rtl::EMathError).
+int32_t kMeansEstimatedSteps(int32_t A, int32_t B, int32_t C);
+
+// The K nearest of the rows LoRow..HiRow (not clamped; rows outside Data read
+// as zeros) to Point: Neighbors(1, m) := the row, Neighbors(2, m) := its
+// distance, for m = 1..K (K clamped to at most 100 and to Data's row count;
+// nothing written for K < 1; Neighbors not resized). The distance of row r is
+// DistFunc(r) when DistFunc is set, otherwise the Euclidean distance over the
+// columns 1..Point.NrOfElem.
+void FindNearestNeighbors(int32_t K, const TMatrix& Data, int32_t LoRow, int32_t HiRow, const TVector& Point,
+                          TMatrix& Neighbors, const TRowDistanceFunc& DistFunc);
+
+// Estimates the response at Point from the K nearest rows of Data (K clamped
+// to at most 100 and to the row count), Target holding the response of each
+// row. MeanDist := the mean distance of the neighbours. Modes: kwmGauss
+// (weights exp(-(d Param / mean)^2)), kwmAverage, kwmMedian, kwmLinear
+// (weights 1 - d / mean / Param, those above 0 only; 0 when none), kwmBiQuad
+// (local quadratic regression; 0 when the solve fails); for the weights a
+// mean of 0 counts as 0.001. Any other mode leaves Estimate unchanged. K
+// below 1 raises rtl::EMathError (the mean divides by K), and so do the
+// floating-point faults of the weights (Param 0, weights that all vanish).
+void EstimateByKNN(const TMatrix& Data, const TVector& Target, int32_t K, TKnnWMode WMode, double Param,
+                   const TVector& Point, double& Estimate, double& MeanDist);
+
+// Hierarchical agglomerative clustering of the n rows of Data. Distances by
+// Data.CalcDistMat(DistMode), with OnCalcDist standing in for Data's
+// OnCalcDistance meanwhile; then n - 1 merges of the closest active pair with
+// the Lance-Williams update of Method (FlexAlpha clamped to 0.5..1 for
+// cmFlexLink). Dendrogram (3 x n - 1): row s holds the two clusters merged at
+// step s and their new identifier n + s (objects are 1..n); MergeDist[s] the
+// distance of that merge; NodePos the position of each object in the leaf
+// order and of each merged cluster as the mean of its two parts. Clears
+// AbortMathProc at the start (after the distances), adds 1 to ProcStat per
+// step and reports through Feedback (not MathFeedBackProc) when it is set.
+// Returns 0, or -1 when AbortMathProc ended the run: MergeDist and NodePos
+// then hold zeros and Dendrogram zeros. A single row gives NodePos (1) and
+// leaves MergeDist and Dendrogram as they are (they cannot be empty).
+int32_t AgglomClustering(rtl::TObject* Sender, TMatrix& Data, TDistMode DistMode, TClusterMethod Method,
+                         double FlexAlpha, TIntMatrix& Dendrogram, TVector& MergeDist, TVector& NodePos,
+                         const TClusterFeedbackProc& Feedback, const TOnCalcDistanceEvent& OnCalcDist);
+
+// ===================================================================== end of clustering and neighbours
+
 }  // namespace orvo

@@ -7,6 +7,7 @@
 //   association, agreement and estimation:             Orvo_statis_assoc.cpp
 //   TRandGen, random numbers of a tabulated distribution: Orvo_statis_randgen.cpp
 //   classifier evaluation, TCFEvaluator:               Orvo_statis_cfeval.cpp
+//   cross-validation, TCrossValidator:                 Orvo_statis_crossval.cpp
 //
 // Conventions of the module: routines compute in 80-bit extended precision
 // and return doubles. A NaN argument raises rtl::EInvalidOp; other
@@ -16,7 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
+#include <memory>
 
 #include "base/Orvo_orvobase.h"
 #include "platform/rtl_classes.h"
@@ -545,6 +548,120 @@ class TCFEvaluator : public rtl::TComponent {
   bool FDichotomous = false;
   double FClassLow = 0.0;
   double FClassHigh = 0.0;
+};
+
+}  // namespace orvo
+
+// =====================================================================
+// Cross-validation (Orvo_statis_crossval.cpp)
+// =====================================================================
+
+namespace orvo {
+
+class TVector;
+class TIntVector;
+class TMatrix;
+
+// Asks the application to build a model from the training rows ObjectList
+// (row numbers from 1, ascending) of XMat and YMat; the handler sets Success
+// when it could.
+using TOnModelCreateRequestEvent =
+    std::function<void(rtl::TObject* Sender, int32_t PercentDone, const TIntArray& ObjectList, bool& Success)>;
+// Asks the application to predict one row: Predictors holds the row of XMat
+// (element c - 1 is column c); the handler writes the prediction of response
+// column c into Response[c - 1] and its decision threshold into Thresh[c - 1].
+// Both arrays arrive with one element per column of YMat and must keep at
+// least that many.
+using TOnModelApplyRequestEvent =
+    std::function<void(rtl::TObject* Sender, int32_t PercentDone, const TDoubleArray& Predictors,
+                       TDoubleArray& Response, TDoubleArray& Thresh)>;
+
+// Cross-validates a model that the application builds and applies through
+// the two model events. The rows of XMat (predictors) and YMat (responses)
+// are split into successive disjoint test sets of SizeTestSet rows drawn with
+// the run-time generator (not reseeded here) until every row has been tested
+// once; each test set is predicted by a model built from all other rows.
+// Per response column the validator accumulates the predicted residual error
+// sum of squares (PRESS) and the confusion counts of a two-class reading of
+// the responses: a true value of exactly 1 is positive and is counted a true
+// positive when the prediction exceeds its threshold; any other true value is
+// counted a false positive when the prediction reaches its threshold. Results
+// are addressed by response column from 1 and hold -1 while invalid.
+class TCrossValidator : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TCrossValidator)
+
+ public:
+  // SizeTestSet 2; the results and the two matrices each start with one
+  // element or cell of value 0.
+  explicit TCrossValidator(rtl::TComponent* AOwner);
+  // Frees the result vectors and the matrices that XMat and YMat refer to now.
+  ~TCrossValidator() override;
+
+  // ---- data ----
+  // The predictor and response matrices (one row per object), made by the
+  // constructor for the application to fill. The setters hand a matrix over
+  // to the validator, which frees the one it held (unless the other property
+  // still refers to it) and frees the new one with itself; nil leaves the
+  // property unassigned.
+  TMatrix* XMat() const noexcept { return FXMat; }
+  void SetXMat(TMatrix* Value);
+  TMatrix* YMat() const noexcept { return FYMat; }
+  void SetYMat(TMatrix* Value);
+
+  // ---- test-set size ----
+  int32_t SizeTestSet() const noexcept { return FSizeTestSet; }
+  // SizeTestSet := n (1 when n < 1); all results become -1 (sizes kept).
+  void SetTestSize(int32_t n);
+
+  // ---- run ----
+  // Runs the cross-validation; true when it ran to the end, false when
+  // OnCheckAbort stopped it (all results then -1). Raises EOrvoStatisError,
+  // changing nothing, when a matrix is missing, their row counts differ or a
+  // model event is unassigned. A SizeTestSet above NrOfRows div 2 + 1 is
+  // reduced to that value and keeps it. OnCheckAbort is polled after every
+  // tested row and after every failed create request; a run whose create
+  // request fails 100 times in a row ends as aborted. Exceptions of the
+  // handlers pass through; the results are then -1.
+  bool Execute();
+  // True while Execute runs its loop (for handlers that need to know).
+  bool Running() const noexcept { return FRunning; }
+
+  // ---- results by response column (from 1; outside the results 0) ----
+  // sqrt(PRESS / NrOfRows of XMat); -1 while PRESS is invalid (negative) or
+  // XMat is unassigned.
+  double GetRMSEP(int32_t Col) const;
+  double GetAccuracy(int32_t Col) const;  // CFAccuracy of the four counts
+  double GetF1Score(int32_t Col) const;   // CFF1Score of the four counts
+  double GetMCC(int32_t Col) const;       // CFMatthewsCorr of the four counts
+  int32_t GetTPCnt(int32_t Col) const;
+  int32_t GetFPCnt(int32_t Col) const;
+  int32_t GetTNCnt(int32_t Col) const;
+  int32_t GetFNCnt(int32_t Col) const;
+  // The four rates, their denominators 32-bit sums tested exactly for 0:
+  double GetTPRate(int32_t Col) const;  // TP / (TP + FN); 0 when TP + FN = 0
+  double GetFPRate(int32_t Col) const;  // FP / (TN + FP); 1 when TN + FP = 0
+  double GetTNRate(int32_t Col) const;  // TN / (TN + FP); 0 when TN + FP = 0
+  double GetFNRate(int32_t Col) const;  // FN / (TP + FN); 1 when TP + FN = 0
+
+  // ---- events ----
+  TOnModelApplyRequestEvent OnModelApplyRequest;
+  TOnModelCreateRequestEvent OnModelCreateRequest;
+  TOnCheckAbortEvent OnCheckAbort;
+
+ private:
+  // Marks every result invalid (-1), keeping the sizes.
+  void InvalidateResults();
+
+  int32_t FSizeTestSet = 2;
+  std::unique_ptr<TVector> FPress;
+  bool FRunning = false;
+  std::unique_ptr<TIntVector> FTruePos;
+  std::unique_ptr<TIntVector> FFalsePos;
+  std::unique_ptr<TIntVector> FTrueNeg;
+  std::unique_ptr<TIntVector> FFalseNeg;
+  // Held by the validator; the two may refer to one matrix.
+  TMatrix* FXMat = nullptr;
+  TMatrix* FYMat = nullptr;
 };
 
 }  // namespace orvo

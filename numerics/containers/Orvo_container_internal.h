@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/Orvo_orvobase.h"
 #include "numerics/elementary/Orvo_math1.h"
@@ -54,6 +55,21 @@ auto BuildOrRaise(const rtl::TComponent& owner, std::string_view message, Build&
     RaiseComponentError<E>(owner, message);
   } catch (const std::length_error&) {
     RaiseComponentError<E>(owner, message);
+  }
+}
+
+// ------------------------------------------------------------ column-major cells
+
+// Copies the overlap of two column-major cell blocks (oldRows rows per column
+// in from, newRows in to): what a resize that keeps the overlapping values does.
+template <class T>
+void CopyColumnMajorOverlap(const std::vector<T>& from, int32_t oldCols, int32_t oldRows,
+                            std::vector<T>& to, int32_t newCols, int32_t newRows) {
+  const int32_t keepCols = std::min(newCols, oldCols);
+  const int32_t keepRows = std::min(newRows, oldRows);
+  for (int32_t c = 0; c < keepCols; ++c) {
+    const auto src = from.begin() + static_cast<ptrdiff_t>(c) * oldRows;
+    std::copy(src, src + keepRows, to.begin() + static_cast<ptrdiff_t>(c) * newRows);
   }
 }
 

@@ -159,12 +159,7 @@ bool TIntMatrix::Resize(int32_t NCols, int32_t NRows) {
     return true;
   }
   std::vector<int32_t> cells = NewCells(NCols, NRows);
-  const int32_t keepCols = std::min(NCols, FNrOfColumns);
-  const int32_t keepRows = std::min(NRows, FNrOfRows);
-  for (int32_t c = 0; c < keepCols; ++c) {
-    const auto from = FCells.begin() + static_cast<ptrdiff_t>(c) * FNrOfRows;
-    std::copy(from, from + keepRows, cells.begin() + static_cast<ptrdiff_t>(c) * NRows);
-  }
+  detail::CopyColumnMajorOverlap(FCells, FNrOfColumns, FNrOfRows, cells, NCols, NRows);
   FCells.swap(cells);
   FNrOfColumns = NCols;
   FNrOfRows = NRows;

@@ -38,12 +38,7 @@ bool TMatrix::Resize(int32_t NCols, int32_t NRows) {
   if (NCols < 1 || NRows < 1) return false;
   if (NCols == FNrOfColumns && NRows == FNrOfRows) return false;
   std::vector<double> cells = NewCells(NCols, NRows);
-  const int32_t keepCols = std::min(NCols, FNrOfColumns);
-  const int32_t keepRows = std::min(NRows, FNrOfRows);
-  for (int32_t c = 0; c < keepCols; ++c) {
-    const auto from = FCells.begin() + static_cast<ptrdiff_t>(c) * FNrOfRows;
-    std::copy(from, from + keepRows, cells.begin() + static_cast<ptrdiff_t>(c) * NRows);
-  }
+  detail::CopyColumnMajorOverlap(FCells, FNrOfColumns, FNrOfRows, cells, NCols, NRows);
   FCells.swap(cells);
   FNrOfColumns = NCols;
   FNrOfRows = NRows;
