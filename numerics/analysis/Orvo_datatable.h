@@ -50,12 +50,11 @@ class TNominalIDStr {
 
   TNominalIDStr() = default;
   template <class S>
-    requires std::is_convertible_v<const S&, std::string_view>
-  TNominalIDStr(const S& text) : FText(Cut(text)) {}  // implicit, like a string
+  requires std::is_convertible_v<const S&, std::string_view> TNominalIDStr(const S& text)
+      : FText(Cut(text)) {}  // implicit, like a string
 
   template <class S>
-    requires std::is_convertible_v<const S&, std::string_view>
-  TNominalIDStr& operator=(const S& text) {
+  requires std::is_convertible_v<const S&, std::string_view> TNominalIDStr& operator=(const S& text) {
     FText = Cut(text);
     return *this;
   }
@@ -81,7 +80,7 @@ class TNominalIDStr {
 // range modes Threshold2): v < T1, v > T1, v <= T1, v >= T1, v = T1, v <> T1,
 // T1 <= v <= T2, v < T1 or v > T2.
 enum TCompareMode : uint8_t { cmLT, cmGT, cmLE, cmGE, cmEQ, cmNE, cmInRange, cmOutOfRange };
-inline constexpr std::string_view IDS_COMPAREMODE[] = {"cmLT", "cmGT", "cmLE", "cmGE",
+inline constexpr std::string_view IDS_COMPAREMODE[] = {"cmLT", "cmGT", "cmLE",      "cmGE",
                                                        "cmEQ", "cmNE", "cmInRange", "cmOutOfRange"};
 static_assert(std::size(IDS_COMPAREMODE) == cmOutOfRange + 1);
 
@@ -401,10 +400,10 @@ class TDataTable : public rtl::TComponent {
   // sort carry flag), the names, attributes and (columns) settings, and
   // fires OnSortExchange. OnChange (from the matrix) at the end, then with
   // CarryNames OnChangeNames and OnChangeAttrib.
-  void SortCols(int32_t KeyRow, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                int32_t HiRow, bool CarryNames);
-  void SortRows(int32_t KeyCol, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                int32_t HiRow, bool CarryNames);
+  void SortCols(int32_t KeyRow, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                bool CarryNames);
+  void SortRows(int32_t KeyCol, bool Ascending, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                bool CarryNames);
   // Comb sorts of the rows LoRow..HiRow (columns LoCol..HiCol) by attribute
   // (signed) or by name (bytewise, or ASCII case ignored). An exchange moves
   // names, attributes and (columns) settings completely and the values (the
@@ -430,8 +429,8 @@ class TDataTable : public rtl::TComponent {
   // the row of hit k. Result: the number of hits; -2 when a hit beyond the
   // 10000th was found (10000 are kept); -1 for a Mode outside TCompareMode.
   // Cells always ends with two rows of exactly the stored hits.
-  int32_t FindCells(double Threshold1, double Threshold2, TCompareMode Mode, int32_t LoCol,
-                    int32_t LoRow, int32_t HiCol, int32_t HiRow, TInt2DArray& Cells) const;
+  int32_t FindCells(double Threshold1, double Threshold2, TCompareMode Mode, int32_t LoCol, int32_t LoRow,
+                    int32_t HiCol, int32_t HiRow, TInt2DArray& Cells) const;
 
   // Whether every raw value of the column (row) equals that of its row 1
   // (column 1), which goes to Value; false for an invalid index (Value
@@ -457,8 +456,7 @@ class TDataTable : public rtl::TComponent {
   // Every state s of the block := s Op State (loAND, loOR, loXOR, and with
   // the complement of State for loANDNot, loORNot, loXORNot; another Op
   // changes nothing); OnChangeCellState once in every case.
-  void SetCellStates(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, uint8_t State,
-                     TLogicOp Op);
+  void SetCellStates(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, uint8_t State, TLogicOp Op);
   // Cells of the row (column) with a bit of Mask; 0 for an invalid index.
   int32_t CountMarkedCellsInRow(int32_t Row, uint8_t Mask) const;
   int32_t CountMarkedCellsInColumn(int32_t Col, uint8_t Mask) const;
@@ -489,8 +487,8 @@ class TDataTable : public rtl::TComponent {
                           int32_t& NumData) const;
   double SumOfSquaredNumCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
                               int32_t& NumData) const;
-  double SumOfSquaredMarkedCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                                 uint8_t Mask, int32_t& NumData) const;
+  double SumOfSquaredMarkedCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, uint8_t Mask,
+                                 int32_t& NumData) const;
   // The number of cells; Mean (0 for none) and Variance: 1.0 for fewer than
   // three cells, otherwise (sum of squares - sum^2/n)/(n - 1), at least 0.
   int32_t MeanVarOfNumCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Mean,
@@ -516,8 +514,8 @@ class TDataTable : public rtl::TComponent {
   // Percent clamped to 0..100); 0 for no cell.
   double PercentileOfNumCells(double Percent, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
                               int32_t& NumData) const;
-  double PercentileOfMarkedCells(double Percent, int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                                 int32_t HiRow, uint8_t Mask, int32_t& NumData) const;
+  double PercentileOfMarkedCells(double Percent, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                                 uint8_t Mask, int32_t& NumData) const;
   // exp(mean of ln x) over the positive values (NumData), 0 when a zero
   // occurs; a negative value raises EOrvoDataTableError "negative argument
   // passed to GeometricMean". No numeric cell: 0 with NumData 0.
@@ -626,14 +624,17 @@ class TDataTable : public rtl::TComponent {
                                 int32_t DestIx) const;
   int32_t CopyDataColumnToArray(TIntArray& Data, int32_t Col, int32_t LoRow, int32_t HiRow,
                                 int32_t DestIx) const;
-  int32_t CopyDataColumnToVector(TVector* Vec, int32_t Col, int32_t LoRow, int32_t HiRow, int32_t DestIx) const;
+  int32_t CopyDataColumnToVector(TVector* Vec, int32_t Col, int32_t LoRow, int32_t HiRow,
+                                 int32_t DestIx) const;
   int32_t CopyDataColumnToVector(TIntVector* Vec, int32_t Col, int32_t LoRow, int32_t HiRow,
                                  int32_t DestIx) const;
   int32_t CopyDataRowToArray(TDoubleArray& Data, int32_t Row, int32_t LoCol, int32_t HiCol,
                              int32_t DestIx) const;
-  int32_t CopyDataRowToArray(TIntArray& Data, int32_t Row, int32_t LoCol, int32_t HiCol, int32_t DestIx) const;
+  int32_t CopyDataRowToArray(TIntArray& Data, int32_t Row, int32_t LoCol, int32_t HiCol,
+                             int32_t DestIx) const;
   int32_t CopyDataRowToVector(TVector* Vec, int32_t Row, int32_t LoCol, int32_t HiCol, int32_t DestIx) const;
-  int32_t CopyDataRowToVector(TIntVector* Vec, int32_t Row, int32_t LoCol, int32_t HiCol, int32_t DestIx) const;
+  int32_t CopyDataRowToVector(TIntVector* Vec, int32_t Row, int32_t LoCol, int32_t HiCol,
+                              int32_t DestIx) const;
 
   // Every Step-th raw value of rows LoRow..HiRow of a column (columns of a
   // row; a reversed pair exchanged) into Data from index 0, Data cut to
@@ -660,8 +661,8 @@ class TDataTable : public rtl::TComponent {
                              int32_t DestRow, bool Vertical);
   int32_t CopyDataFromArray(const TDoubleArray& Data, int32_t LoIx, int32_t HiIx, int32_t DestCol,
                             int32_t DestRow, bool Vertical);
-  int32_t CopyDataFromArray(const TIntArray& Data, int32_t LoIx, int32_t HiIx, int32_t DestCol, int32_t DestRow,
-                            bool Vertical);
+  int32_t CopyDataFromArray(const TIntArray& Data, int32_t LoIx, int32_t HiIx, int32_t DestCol,
+                            int32_t DestRow, bool Vertical);
   // The block Data[LoCol..HiCol][LoRow..HiRow] (0-based, Data[c] a column;
   // (0, 0): all of a dimension; a reversed pair copies nothing) goes raw to
   // the table from (DestCol, DestRow), targets outside dropped; the data
@@ -670,8 +671,8 @@ class TDataTable : public rtl::TComponent {
   // Data; -5 the destination outside the table.
   int32_t CopyDataFromArray(const TDouble2DArray& Data, int32_t LoCol, int32_t LoRow, int32_t HiCol,
                             int32_t HiRow, int32_t DestCol, int32_t DestRow);
-  int32_t CopyDataFromArray(const TInt2DArray& Data, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                            int32_t DestCol, int32_t DestRow);
+  int32_t CopyDataFromArray(const TInt2DArray& Data, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                            int32_t HiRow, int32_t DestCol, int32_t DestRow);
   // The block of Mat (normalised by Mat's own validators) goes raw to the
   // table from (DestCol, DestRow), targets beyond the table dropped; the
   // data matrix's OnChange held, OnChange once. 0; -1 the destination
@@ -799,7 +800,8 @@ class TDataTable : public rtl::TComponent {
   void CopyColumnSetup(const TDataTable& Source, int32_t SrcCol, int32_t DestCol);
   template <class Target>
   int32_t CopyLineOut(Target& Data, bool Column, int32_t Line, int32_t Lo, int32_t Hi, int32_t DestIx) const;
-  int32_t SliceLine(bool Column, int32_t Line, int32_t Lo, int32_t Hi, int32_t Step, TDoubleArray& Data) const;
+  int32_t SliceLine(bool Column, int32_t Line, int32_t Lo, int32_t Hi, int32_t Step,
+                    TDoubleArray& Data) const;
   template <class Source>
   int32_t CopyLineIn(const Source& Data, int32_t LoIx, int32_t HiIx, int32_t DestCol, int32_t DestRow,
                      bool Vertical);

@@ -497,14 +497,22 @@ int32_t FindName(const std::vector<TDTNameStr>& names, const TDTNameStr& Name) {
 
 bool Meets(double v, double t1, double t2, TCompareMode Mode) {
   switch (Mode) {
-    case cmLT: return v < t1;
-    case cmGT: return v > t1;
-    case cmLE: return v <= t1;
-    case cmGE: return v >= t1;
-    case cmEQ: return v == t1;
-    case cmNE: return v != t1;
-    case cmInRange: return t1 <= v && v <= t2;
-    case cmOutOfRange: return v < t1 || v > t2;
+    case cmLT:
+      return v < t1;
+    case cmGT:
+      return v > t1;
+    case cmLE:
+      return v <= t1;
+    case cmGE:
+      return v >= t1;
+    case cmEQ:
+      return v == t1;
+    case cmNE:
+      return v != t1;
+    case cmInRange:
+      return t1 <= v && v <= t2;
+    case cmOutOfRange:
+      return v < t1 || v > t2;
   }
   return false;
 }
@@ -639,12 +647,24 @@ void TDataTable::SetCellStates(int32_t LoCol, int32_t LoRow, int32_t HiCol, int3
       for (int32_t r = LoRow; r <= HiRow; ++r) {
         uint8_t& s = FCellStates[StateIndex(c, r)];
         switch (Op) {
-          case loAND: s = static_cast<uint8_t>(s & State); break;
-          case loOR: s = static_cast<uint8_t>(s | State); break;
-          case loXOR: s = static_cast<uint8_t>(s ^ State); break;
-          case loANDNot: s = static_cast<uint8_t>(s & notState); break;
-          case loORNot: s = static_cast<uint8_t>(s | notState); break;
-          case loXORNot: s = static_cast<uint8_t>(s ^ notState); break;
+          case loAND:
+            s = static_cast<uint8_t>(s & State);
+            break;
+          case loOR:
+            s = static_cast<uint8_t>(s | State);
+            break;
+          case loXOR:
+            s = static_cast<uint8_t>(s ^ State);
+            break;
+          case loANDNot:
+            s = static_cast<uint8_t>(s & notState);
+            break;
+          case loORNot:
+            s = static_cast<uint8_t>(s | notState);
+            break;
+          case loXORNot:
+            s = static_cast<uint8_t>(s ^ notState);
+            break;
         }
       }
   }

@@ -154,8 +154,8 @@ int32_t TDataTable::MeanVarCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, in
   return Count32(n);
 }
 
-int32_t TDataTable::MeanVarOfNumCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Mean,
-                                      double& Variance) const {
+int32_t TDataTable::MeanVarOfNumCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                                      double& Mean, double& Variance) const {
   return MeanVarCells(LoCol, LoRow, HiCol, HiRow, false, 0, Mean, Variance);
 }
 
@@ -195,13 +195,15 @@ int32_t TDataTable::MinMaxOfMarkedCells(int32_t LoCol, int32_t LoRow, int32_t Hi
   return Extremes(Min, Max, [&](auto&& add) {
     return ForEachCell(
         LoCol, LoRow, HiCol, HiRow,
-        [&](int32_t c, int32_t r) { return IsValidCell(c, r) && (FCellStates[StateIndex(c, r)] & bits) != 0; },
+        [&](int32_t c, int32_t r) {
+          return IsValidCell(c, r) && (FCellStates[StateIndex(c, r)] & bits) != 0;
+        },
         [&](int32_t c, int32_t r) { add(RawVal(c, r)); });
   });
 }
 
-int32_t TDataTable::MinMaxOfValidCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Min,
-                                       double& Max) const {
+int32_t TDataTable::MinMaxOfValidCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                                       double& Min, double& Max) const {
   return Extremes(Min, Max, [&](auto&& add) {
     return ForEachCell(
         LoCol, LoRow, HiCol, HiRow, [&](int32_t c, int32_t r) { return IsValidCell(c, r); },
@@ -212,7 +214,8 @@ int32_t TDataTable::MinMaxOfValidCells(int32_t LoCol, int32_t LoRow, int32_t HiC
 // ---------------------------------------------------------------- quantiles
 
 bool TDataTable::QuartilesOfCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, bool Marked,
-                                  uint8_t Mask, double& Q1, double& Median, double& Q3, int32_t& NumData) const {
+                                  uint8_t Mask, double& Q1, double& Median, double& Q3,
+                                  int32_t& NumData) const {
   Q1 = Median = Q3 = 0.0;
   NumData = Count32(CellsOfBlock(LoCol, LoRow, HiCol, HiRow));
   std::vector<double> s = CollectCells(LoCol, LoRow, HiCol, HiRow, Marked, Mask);
@@ -228,13 +231,14 @@ bool TDataTable::QuartilesOfNumCells(int32_t LoCol, int32_t LoRow, int32_t HiCol
   return QuartilesOfCells(LoCol, LoRow, HiCol, HiRow, false, 0, Q1, Median, Q3, NumData);
 }
 
-bool TDataTable::QuartilesOfMarkedCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, double& Q1,
-                                        double& Median, double& Q3, uint8_t Mask, int32_t& NumData) const {
+bool TDataTable::QuartilesOfMarkedCells(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                                        double& Q1, double& Median, double& Q3, uint8_t Mask,
+                                        int32_t& NumData) const {
   return QuartilesOfCells(LoCol, LoRow, HiCol, HiRow, true, Mask, Q1, Median, Q3, NumData);
 }
 
-double TDataTable::PercentileOfCells(double Percent, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                                     bool Marked, uint8_t Mask, int32_t& NumData) const {
+double TDataTable::PercentileOfCells(double Percent, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                                     int32_t HiRow, bool Marked, uint8_t Mask, int32_t& NumData) const {
   if (Percent < 0.0) Percent = 0.0;
   if (Percent > 100.0) Percent = 100.0;
   NumData = Count32(CellsOfBlock(LoCol, LoRow, HiCol, HiRow));
@@ -295,8 +299,8 @@ double TDataTable::HarmonicMeanOfNumCells(int32_t LoCol, int32_t LoRow, int32_t 
   return h;
 }
 
-int32_t TDataTable::CopyCellsToVector(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow, uint8_t Mask,
-                                      TVector* Vec) const {
+int32_t TDataTable::CopyCellsToVector(int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
+                                      uint8_t Mask, TVector* Vec) const {
   if (Vec == nullptr) return 0;
   std::vector<double> values;
   ForEachCell(
@@ -383,7 +387,9 @@ void TDataTable::RescaleRows(bool Scale, TVector* Means, TVector* StdDevs) {
   ChangedData();
 }
 
-void TDataTable::StandardizeNumCellColumns(TVector* Means, TVector* StdDevs) { RescaleColumns(true, Means, StdDevs); }
+void TDataTable::StandardizeNumCellColumns(TVector* Means, TVector* StdDevs) {
+  RescaleColumns(true, Means, StdDevs);
+}
 
 void TDataTable::MeanCenterNumCellColumns(TVector* Means) { RescaleColumns(false, Means, nullptr); }
 
@@ -495,8 +501,12 @@ bool TDataTable::CalcCovar(TMatrix* CovMat, int32_t LoCol, int32_t HiCol, int32_
         const double b = GetElem(y, r);
         ++m;
         switch (Mode) {
-          case 0: sxy += a * b; break;
-          case 1: sxy += (a - mx) * (b - my); break;
+          case 0:
+            sxy += a * b;
+            break;
+          case 1:
+            sxy += (a - mx) * (b - my);
+            break;
           case 2:
           case 3:
             sx += a;
@@ -505,8 +515,11 @@ bool TDataTable::CalcCovar(TMatrix* CovMat, int32_t LoCol, int32_t HiCol, int32_
             syy += b * b;
             sxy += a * b;
             break;
-          case 4: sd += (a - b) * (a - b); break;
-          default: break;
+          case 4:
+            sd += (a - b) * (a - b);
+            break;
+          default:
+            break;
         }
       }
       double s = 0.0;
@@ -525,12 +538,14 @@ bool TDataTable::CalcCovar(TMatrix* CovMat, int32_t LoCol, int32_t HiCol, int32_
         case 4:
           if (m >= 2) s = sd / (md - 1.0);
           break;
-        default: break;
+        default:
+          break;
       }
       s = guard.Checked(s);
       CovMat->SetVal(static_cast<int32_t>(j), static_cast<int32_t>(i), s);
       CovMat->SetVal(static_cast<int32_t>(i), static_cast<int32_t>(j), s);
-      if ((Mode == 2 || Mode == 3) && i == j) CovMat->SetVal(static_cast<int32_t>(i), static_cast<int32_t>(i), 1.0);
+      if ((Mode == 2 || Mode == 3) && i == j)
+        CovMat->SetVal(static_cast<int32_t>(i), static_cast<int32_t>(i), 1.0);
     }
   }
   return !AbortMathProc;
@@ -544,9 +559,8 @@ int32_t TDataTable::CreateContingencyTable(int32_t Col1, int32_t Col2, int32_t L
   if (!ValidCol(Col1) || !ValidCol(Col2)) return -1;
   if (!IsCategorical(GetMScaleType(Col1)) || !IsCategorical(GetMScaleType(Col2))) return -2;
   MakeValidRowRange(LoRow, HiRow);
-  TInt2DArray tab = detail::BuildOrRaise<EOrvoDataTableError>(*this, detail::kDataTableNoMemory, [] {
-    return TInt2DArray(kLevels + 2, TIntArray(kLevels + 2, 0));
-  });
+  TInt2DArray tab = detail::BuildOrRaise<EOrvoDataTableError>(
+      *this, detail::kDataTableNoMemory, [] { return TInt2DArray(kLevels + 2, TIntArray(kLevels + 2, 0)); });
   int32_t maxA = 0, maxB = 0;
   bool outside = false;
   for (int32_t r = LoRow; r <= HiRow; ++r) {
@@ -610,7 +624,8 @@ void AddText(detail::TLaneCRC<8>& crc, std::string_view Text) {
 // The low byte of attribute i (from 1) into lane i mod 8.
 void AddAttribs(detail::TLaneCRC<8>& crc, const TIntArray& attribs) {
   for (size_t i = 0; i < attribs.size(); ++i)
-    crc.AddByte(static_cast<int>((i + 1) % 8), static_cast<uint8_t>(static_cast<uint32_t>(attribs[i]) & 0xFF));
+    crc.AddByte(static_cast<int>((i + 1) % 8),
+                static_cast<uint8_t>(static_cast<uint32_t>(attribs[i]) & 0xFF));
 }
 }  // namespace
 

@@ -28,15 +28,9 @@ int64_t LastIndex(const std::vector<T>& a) {
   return static_cast<int64_t>(a.size()) - 1;
 }
 template <class V>
-  requires std::is_base_of_v<rtl::TComponent, V>
-int64_t FirstIndex(const V*) {
-  return 1;
-}
+requires std::is_base_of_v<rtl::TComponent, V> int64_t FirstIndex(const V*) { return 1; }
 template <class V>
-  requires std::is_base_of_v<rtl::TComponent, V>
-int64_t LastIndex(const V* v) {
-  return v->NrOfElem();
-}
+requires std::is_base_of_v<rtl::TComponent, V> int64_t LastIndex(const V* v) { return v->NrOfElem(); }
 
 bool Unusable(const TDoubleArray& a) { return a.empty(); }
 bool Unusable(const TIntArray& a) { return a.empty(); }
@@ -219,11 +213,13 @@ int32_t TDataTable::SliceLine(bool Column, int32_t Line, int32_t Lo, int32_t Hi,
   return static_cast<int32_t>(Data.size());
 }
 
-int32_t TDataTable::SliceCol(int32_t Col, int32_t LoRow, int32_t HiRow, int32_t Step, TDoubleArray& Data) const {
+int32_t TDataTable::SliceCol(int32_t Col, int32_t LoRow, int32_t HiRow, int32_t Step,
+                             TDoubleArray& Data) const {
   return SliceLine(true, Col, LoRow, HiRow, Step, Data);
 }
 
-int32_t TDataTable::SliceRow(int32_t Row, int32_t LoCol, int32_t HiCol, int32_t Step, TDoubleArray& Data) const {
+int32_t TDataTable::SliceRow(int32_t Row, int32_t LoCol, int32_t HiCol, int32_t Step,
+                             TDoubleArray& Data) const {
   return SliceLine(false, Row, LoCol, HiCol, Step, Data);
 }
 
@@ -258,8 +254,8 @@ int32_t TDataTable::CopyDataRowFromVector(int32_t Row, const TVector* Vec) {
 }
 
 template <class Source>
-int32_t TDataTable::CopyLineIn(const Source& Data, int32_t LoIx, int32_t HiIx, int32_t DestCol, int32_t DestRow,
-                               bool Vertical) {
+int32_t TDataTable::CopyLineIn(const Source& Data, int32_t LoIx, int32_t HiIx, int32_t DestCol,
+                               int32_t DestRow, bool Vertical) {
   if (Unusable(Data)) return -1;
   const int64_t first = FirstIndex(Data);
   const int64_t last = LastIndex(Data);
@@ -343,7 +339,8 @@ int32_t TDataTable::CopyBlockIn(const std::vector<std::vector<Cell>>& Data, int3
   values.reserve(static_cast<size_t>(nc * nr));
   for (int64_t c = 0; c < nc; ++c)
     for (int64_t r = 0; r < nr; ++r)
-      values.push_back(static_cast<double>(Data[static_cast<size_t>(loCol + c)][static_cast<size_t>(loRow + r)]));
+      values.push_back(
+          static_cast<double>(Data[static_cast<size_t>(loCol + c)][static_cast<size_t>(loRow + r)]));
   WriteBlock(values, nc, nr, DestCol, DestRow);
   return 0;
 }
@@ -389,17 +386,19 @@ int32_t TDataTable::CopyDataToMatrix(TMatrix* Mat, int32_t LoCol, int32_t LoRow,
   std::vector<double> values;
   values.reserve(static_cast<size_t>((hiCol - LoCol + 1) * (hiRow - LoRow + 1)));
   for (int64_t c = LoCol; c <= hiCol; ++c)
-    for (int64_t r = LoRow; r <= hiRow; ++r) values.push_back(RawVal(static_cast<int32_t>(c), static_cast<int32_t>(r)));
+    for (int64_t r = LoRow; r <= hiRow; ++r)
+      values.push_back(RawVal(static_cast<int32_t>(c), static_cast<int32_t>(r)));
   size_t k = 0;
   for (int64_t c = LoCol; c <= hiCol; ++c)
     for (int64_t r = LoRow; r <= hiRow; ++r)
-      Mat->SetVal(static_cast<int32_t>(DestCol + c - LoCol), static_cast<int32_t>(DestRow + r - LoRow), values[k++]);
+      Mat->SetVal(static_cast<int32_t>(DestCol + c - LoCol), static_cast<int32_t>(DestRow + r - LoRow),
+                  values[k++]);
   return 0;
 }
 
 template <class Cell>
-int32_t TDataTable::CopyBlockOut(std::vector<std::vector<Cell>>& Data, int32_t LoCol, int32_t LoRow, int32_t HiCol,
-                                 int32_t HiRow, int32_t DestCol, int32_t DestRow) const {
+int32_t TDataTable::CopyBlockOut(std::vector<std::vector<Cell>>& Data, int32_t LoCol, int32_t LoRow,
+                                 int32_t HiCol, int32_t HiRow, int32_t DestCol, int32_t DestRow) const {
   if (Data.empty() || Data[0].empty()) return -1;
   if (!Rectangular(Data)) return -2;
   if (MakeValidColRange(LoCol, HiCol) != 0) return -2;
@@ -427,8 +426,8 @@ int32_t TDataTable::CopyDataToArray(TDouble2DArray& Data, int32_t LoCol, int32_t
   return CopyBlockOut(Data, LoCol, LoRow, HiCol, HiRow, DestCol, DestRow);
 }
 
-int32_t TDataTable::CopyDataToArray(TInt2DArray& Data, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                                    int32_t DestCol, int32_t DestRow) const {
+int32_t TDataTable::CopyDataToArray(TInt2DArray& Data, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                                    int32_t HiRow, int32_t DestCol, int32_t DestRow) const {
   return CopyBlockOut(Data, LoCol, LoRow, HiCol, HiRow, DestCol, DestRow);
 }
 
@@ -483,8 +482,8 @@ void TDataTable::Clone(const TDataTable* Source) {
   detail::FireEvent(OnResize, this, oldColumns, oldRows, Source->NrOfColumns(), Source->NrOfRows());
 }
 
-void TDataTable::CopyFrom(const TDataTable* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol, int32_t HiRow,
-                          int32_t DestCol, int32_t DestRow) {
+void TDataTable::CopyFrom(const TDataTable* Source, int32_t LoCol, int32_t LoRow, int32_t HiCol,
+                          int32_t HiRow, int32_t DestCol, int32_t DestRow) {
   if (Source == nullptr) return;
   LoCol = detail::ClampIndex(LoCol, 1, Source->NrOfColumns());
   HiCol = detail::ClampIndex(HiCol, 1, Source->NrOfColumns());
@@ -500,7 +499,8 @@ void TDataTable::CopyFrom(const TDataTable* Source, int32_t LoCol, int32_t LoRow
   };
   std::vector<TCell> block;
   for (int32_t c = LoCol; c <= HiCol; ++c)
-    for (int32_t r = LoRow; r <= HiRow; ++r) block.push_back({Source->GetElem(c, r), Source->GetCellState(c, r)});
+    for (int32_t r = LoRow; r <= HiRow; ++r)
+      block.push_back({Source->GetElem(c, r), Source->GetCellState(c, r)});
   {
     detail::THoldChangeEvents hold(*this);
     size_t k = 0;
@@ -540,7 +540,8 @@ int32_t TDataTable::CopyColumnFrom(const TDataTable* Source, int32_t SrcCol, int
 }
 
 bool TDataTable::CopyCellStatesFrom(const TDataTable* Source) {
-  if (Source == nullptr || Source->FNrOfColumns != FNrOfColumns || Source->FNrOfRows != FNrOfRows) return false;
+  if (Source == nullptr || Source->FNrOfColumns != FNrOfColumns || Source->FNrOfRows != FNrOfRows)
+    return false;
   FCellStates = Source->FCellStates;
   ChangedCellStates();
   return true;

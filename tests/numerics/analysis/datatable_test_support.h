@@ -23,9 +23,7 @@ struct TableEvents {
   };
 
   explicit TableEvents(TDataTable& t) : table(&t) {
-    auto plain = [this](const char* name) {
-      return [this, name](rtl::TObject* s) { Log(s, name, {}); };
-    };
+    auto plain = [this](const char* name) { return [this, name](rtl::TObject* s) { Log(s, name, {}); }; };
     t.OnChange = plain("change");
     t.OnChangeSetup = plain("setup");
     t.OnChangeNames = plain("names");
@@ -35,7 +33,9 @@ struct TableEvents {
       Log(s, "resize", {oc, orows, nc, nr});
     };
     t.OnSortExchange = [this](rtl::TObject* s, uint8_t what, int32_t i1, int32_t i2, int32_t first,
-                              int32_t last) { Log(s, "exchange", {what, i1, i2, first, last}); };
+                              int32_t last) {
+      Log(s, "exchange", {what, i1, i2, first, last});
+    };
   }
   void Log(rtl::TObject* s, const char* name, std::vector<int32_t> args) {
     log.push_back({s == table ? name : "foreign sender", std::move(args)});

@@ -473,8 +473,8 @@ TEST(DataTableFind, CellsByCompareMode) {
     double t1, t2;
     int32_t hits;
   };
-  const Case cases[] = {{cmLT, 1, 0, 1},      {cmGT, 5, 0, 1}, {cmLE, 1, 0, 2}, {cmGE, 5, 0, 2},
-                        {cmEQ, 6, 0, 1},      {cmNE, 6, 0, 3}, {cmOutOfRange, 1, 5, 2}};
+  const Case cases[] = {{cmLT, 1, 0, 1}, {cmGT, 5, 0, 1}, {cmLE, 1, 0, 2},        {cmGE, 5, 0, 2},
+                        {cmEQ, 6, 0, 1}, {cmNE, 6, 0, 3}, {cmOutOfRange, 1, 5, 2}};
   for (const Case& c : cases) {
     EXPECT_EQ(t.FindCells(c.t1, c.t2, c.mode, 0, 0, 0, 0, cells), c.hits) << IDS_COMPAREMODE[c.mode];
     EXPECT_EQ(cells.size(), 2u);
@@ -553,7 +553,7 @@ TEST(DataTableStates, LogicOpsOnTheBlock) {
     uint8_t result;
   };
   // s = 0x5A combined with State = 0x0F.
-  const Case cases[] = {{loAND, 0x0A}, {loOR, 0x5F},    {loXOR, 0x55},
+  const Case cases[] = {{loAND, 0x0A},    {loOR, 0x5F},    {loXOR, 0x55},
                         {loANDNot, 0x50}, {loORNot, 0xFA}, {loXORNot, 0xAA}};
   for (const Case& c : cases) {
     TDataTable t(nullptr);

@@ -356,9 +356,8 @@ TEST_F(Covar, ModesOnTwoColumns) {
   };
   const Case cases[] = {{0, {{7, 14}, {14, 28}}},  // sum xy / (m - 1)
                         {1, {{1, 2}, {2, 4}}},     // covariances
-                        {2, {{1, 1}, {1, 1}}},
-                        {3, {{1, 1}, {1, 1}}},
-                        {4, {{0, 7}, {7, 0}}},     // sum (x - y)^2 / (m - 1)
+                        {2, {{1, 1}, {1, 1}}},    {3, {{1, 1}, {1, 1}}},
+                        {4, {{0, 7}, {7, 0}}},  // sum (x - y)^2 / (m - 1)
                         {9, {{0, 0}, {0, 0}}}};
   for (const Case& c : cases) {
     m.Fill(-1.0);
@@ -404,7 +403,7 @@ TEST_F(Covar, ProgressAbortAndTooSmallMatrix) {
   AbortMathProc = false;
   EXPECT_FALSE(done);
   EXPECT_EQ(progressSeen, ProcStat);
-  EXPECT_EQ(m.GetVal(1, 1), 7.0);  // the first column was done
+  EXPECT_EQ(m.GetVal(1, 1), 7.0);   // the first column was done
   EXPECT_EQ(m.GetVal(2, 2), -1.0);  // the second never started
 
   TMatrix small(nullptr);
@@ -506,7 +505,8 @@ TEST(DataTableChecksums, CellStates) {
   t.SetCellState(2, 9, 0x02);
   std::vector<std::string> lanes(8);
   for (int32_t c = 1; c <= 2; ++c)
-    for (int32_t r = 1; r <= 9; ++r) lanes[static_cast<size_t>(r % 8)] += static_cast<char>(t.GetCellState(c, r));
+    for (int32_t r = 1; r <= 9; ++r)
+      lanes[static_cast<size_t>(r % 8)] += static_cast<char>(t.GetCellState(c, r));
   EXPECT_EQ(t.CRCofCellStates(), Lanes(lanes));
   EXPECT_EQ(lanes[0], std::string("\x40\x00", 2));
 }

@@ -66,7 +66,8 @@ TEST(DataTableTransferOut, SubRangeOfAColumnIntoACallerSizedArray) {
   struct Case {
     int32_t col, lo, hi, dest, result;
   };
-  const Case cases[] = {{3, 1, 2, 0, -1}, {1, 0, 2, 0, -2}, {1, 1, 6, 0, -2}, {1, 1, 2, 3, -3}, {1, 1, 2, -1, -3}};
+  const Case cases[] = {
+      {3, 1, 2, 0, -1}, {1, 0, 2, 0, -2}, {1, 1, 6, 0, -2}, {1, 1, 2, 3, -3}, {1, 1, 2, -1, -3}};
   for (const Case& c : cases) EXPECT_EQ(t.CopyDataColumnToArray(d, c.col, c.lo, c.hi, c.dest), c.result);
   EXPECT_EQ(d, (V{12, 13, 25}));
   TDoubleArray empty;
@@ -230,8 +231,11 @@ TEST(DataTableTransferIn, BlocksFromTwoDimensionalArrays) {
   struct Case {
     int32_t loCol, loRow, hiCol, hiRow, destCol, destRow, result;
   };
-  const Case cases[] = {{0, 0, 2, 0, 1, 1, -2}, {-1, 0, 1, 0, 1, 1, -2}, {0, 0, 0, 3, 1, 1, -3},
-                        {0, 0, 0, 0, 4, 1, -5}, {0, 0, 0, 0, 1, 0, -5}};
+  const Case cases[] = {{0, 0, 2, 0, 1, 1, -2},
+                        {-1, 0, 1, 0, 1, 1, -2},
+                        {0, 0, 0, 3, 1, 1, -3},
+                        {0, 0, 0, 0, 4, 1, -5},
+                        {0, 0, 0, 0, 1, 0, -5}};
   for (const Case& c : cases)
     EXPECT_EQ(t.CopyDataFromArray(data, c.loCol, c.loRow, c.hiCol, c.hiRow, c.destCol, c.destRow), c.result);
   EXPECT_EQ(t.CopyDataFromArray(TDouble2DArray{}, 0, 0, 0, 0, 1, 1), -1);
@@ -273,8 +277,11 @@ TEST(DataTableTransferOut, BlockIntoAMatrixCutToFit) {
   struct Case {
     int32_t loCol, loRow, hiCol, hiRow, destCol, destRow, result;
   };
-  const Case cases[] = {{0, 0, 4, 0, 1, 1, -2}, {0, 0, 0, 4, 1, 1, -3}, {0, 3, 0, 1, 1, 1, -3},
-                        {0, 0, 0, 0, 3, 1, -4}, {0, 0, 0, 0, 1, 0, -4}};
+  const Case cases[] = {{0, 0, 4, 0, 1, 1, -2},
+                        {0, 0, 0, 4, 1, 1, -3},
+                        {0, 3, 0, 1, 1, 1, -3},
+                        {0, 0, 0, 0, 3, 1, -4},
+                        {0, 0, 0, 0, 1, 0, -4}};
   for (const Case& c : cases)
     EXPECT_EQ(t.CopyDataToMatrix(&m, c.loCol, c.loRow, c.hiCol, c.hiRow, c.destCol, c.destRow), c.result);
   EXPECT_EQ(t.CopyDataToMatrix(&m, 3, 1, 1, 1, 1, 1), 0);  // a reversed column pair is fine
