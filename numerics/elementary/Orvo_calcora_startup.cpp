@@ -15,6 +15,7 @@ constexpr ModuleStep kModules[] = {
     {Math1Startup, Math1Shutdown},
     {ComplexStartup, ComplexShutdown},
     {Math2Startup, Math2Shutdown},
+    {MemblStartup, MemblShutdown},
 };
 
 const ModuleList library{kModules};

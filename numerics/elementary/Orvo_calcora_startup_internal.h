@@ -18,4 +18,8 @@ void ComplexShutdown();
 void Math2Startup();
 void Math2Shutdown();
 
+// Orvo_membl: clears AbortMathProc.
+void MemblStartup();
+void MemblShutdown();
+
 }  // namespace orvo::detail
