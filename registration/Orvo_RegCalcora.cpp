@@ -4,6 +4,7 @@
 #include "numerics/analysis/Orvo_fourier.h"
 #include "numerics/analysis/Orvo_kohonen.h"
 #include "numerics/analysis/Orvo_math2.h"
+#include "numerics/analysis/Orvo_membl.h"
 #include "numerics/analysis/Orvo_sline.h"
 #include "numerics/analysis/Orvo_statis.h"
 #include "numerics/analysis/Orvo_wavelet.h"
@@ -12,8 +13,6 @@
 
 extern "C" void Register() {
   using namespace orvo;
-  // PENDING entry: the class is not in calcora_rt yet; enable the line (and
-  // include its header) when it lands. Its palette bitmap is already in place.
   const rtl::TComponentClass classes[] = {
       &TCFEvaluator::StaticClass(),
       &TCrossValidator::StaticClass(),
@@ -26,7 +25,7 @@ extern "C" void Register() {
       &TMat3D::StaticClass(),
       &TMat4D::StaticClass(),
       &TMatrix::StaticClass(),
-      // PENDING &TMemBasedLearner::StaticClass(),  (Orvo_membl)
+      &TMemBasedLearner::StaticClass(),
       &TRandGen::StaticClass(),
       &TSLine::StaticClass(),
       &TVector::StaticClass(),

@@ -19,7 +19,7 @@ struct TPluginCase {
   const char* Path;
   const char* Page;
   std::vector<std::string> Classes;  // registered, in palette order
-  std::vector<std::string> Bitmaps;  // every class of the page, registered or not yet
+  std::vector<std::string> Bitmaps;  // the palette bitmaps the plug-in carries
 };
 
 const std::vector<std::string> kBaseClasses = {
@@ -28,19 +28,7 @@ const std::vector<std::string> kBaseClasses = {
     "TStringArray",   "TStringStack",  "TUnivSaveDialog",
 };
 
-// A PENDING entry is a class not yet in calcora_rt; enable it together with
-// the matching line of the registration module.
 const std::vector<std::string> kMathClasses = {
-    "TCFEvaluator",
-    "TCrossValidator",
-    "TCurveFit",
-    "TDataTable", "TFastFourier", "TIntMatrix", "TIntVector", "TKohonen", "TMat3D", "TMat4D",
-    "TMatrix",
-    // PENDING "TMemBasedLearner",
-    "TRandGen", "TSLine", "TVector", "TWavelet1D",
-};
-
-const std::vector<std::string> kMathPage = {
     "TCFEvaluator", "TCrossValidator", "TCurveFit", "TDataTable",       "TFastFourier", "TIntMatrix",
     "TIntVector",   "TKohonen",        "TMat3D",    "TMat4D",           "TMatrix",      "TMemBasedLearner",
     "TRandGen",     "TSLine",          "TVector",   "TWavelet1D",
@@ -48,7 +36,7 @@ const std::vector<std::string> kMathPage = {
 
 const TPluginCase kPlugins[] = {
     {FUNDORA_DSGN_PATH, "Orvo-Base", kBaseClasses, kBaseClasses},
-    {CALCORA_DSGN_PATH, "Orvo-Math", kMathClasses, kMathPage},
+    {CALCORA_DSGN_PATH, "Orvo-Math", kMathClasses, kMathClasses},
 };
 
 std::vector<std::string> Names(const std::vector<rtl::TComponentClass>& classes) {
