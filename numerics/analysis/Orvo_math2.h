@@ -18,6 +18,7 @@
 #include "base/Orvo_orvobase.h"
 #include "numerics/containers/Orvo_matrix.h"
 #include "numerics/containers/Orvo_vector.h"
+#include "platform/rtl_canvas.h"
 #include "platform/rtl_types.h"
 
 namespace orvo {
@@ -305,6 +306,78 @@ int32_t ClassScatterMatrices(const TDouble2DArray& Data, const TIntArray& Classe
                              TDouble2DArray& BetweenScatter, TDouble2DArray& WithinScatter);
 
 // ===================================================================== end of class scatter matrices
+
+// ===================================================================== kernels and synthetic signals
+// (Orvo_math2_kernels.cpp)
+//
+// Square-kernel convolution of a [column][row] grid, the compass and Kirsch
+// edge operators, the correlation of two bitmap areas and generators of test
+// signals. Kernel element [a][b] weights the data cell at column offset
+// a - k div 2 and row offset b - k div 2 (the kernel is not mirrored).
+
+// One record of CreateGaussianPeaks: centre, width and height of a peak.
+struct TPeakParams {
+  double Position = 0.0;
+  double Width = 0.0;
+  double Height = 0.0;
+};
+using TPeakParamsList = std::vector<TPeakParams>;
+
+enum TImgCompareMode : uint8_t {
+  icmRed,
+  icmBlue,
+  icmGreen,
+  icmHue,
+  icmLightness,
+  icmSaturation,
+  icmGrayValues
+};
+
+// Result gets Data's shape; inner cells take the kernel sum, border cells the
+// same sum with the data indices clamped into the array (edge cells repeat).
+// Feedback, when assigned, is called with Sender nullptr once per step of
+// (nc - k) * (nr - k) div 100 (at least 1) inner cells, PercentDone counting
+// the steps. Status: 0; -1 kernel not square (also a ragged kernel); -2
+// kernel size even; -3 kernel size below 3 (the later test wins); -2 also for
+// a ragged Data. Result is untouched on a non-zero status and when a
+// floating-point fault (overflow) raises rtl::EMathError. Result may be Data.
+int32_t KernelConvolve(const TDouble2DArray& Kernel, const TDouble2DArray& Data, TDouble2DArray& Result,
+                       const TOnPercentDoneEvent& Feedback);
+// The eight-direction edge operators: -1 for a direction outside 0..7, else
+// KernelConvolve with the 3 x 3 kernel of that direction.
+int32_t ApplyCompassKernel(int32_t Direction, const TDouble2DArray& Data, TDouble2DArray& Result,
+                           const TOnPercentDoneEvent& Feedback);
+int32_t ApplyKirschKernel(int32_t Direction, const TDouble2DArray& Data, TDouble2DArray& Result,
+                          const TOnPercentDoneEvent& Feedback);
+
+// The correlation coefficient of one channel of two bitmap areas (bounds
+// included), pixel (x, y) of Area1 paired with the pixel at the same offset
+// in Area2; 0 for fewer than three pixels or a constant channel. Pixels
+// outside a bitmap read as rtl::kInvalidColor. Raises EOrvoMath2Error
+// "image ranges to compare are not of equal size".
+double CalcImgCorrelation(const rtl::TBitmap& Img1, const rtl::TBitmap& Img2, const rtl::TRect& Area1,
+                          const rtl::TRect& Area2, TImgCompareMode Mode);
+
+// Gaussian radial-basis kernel exp(-min(20, d / Sigma^2)), d the sum of
+// squared differences over Y's elements (over M's columns against row Row
+// of M). Sigma 0 raises rtl::EMathError.
+double CalcGaussKernel(const TVector& X, const TVector& Y, double Sigma);
+double CalcGaussKernelMat(const TVector& X, const TMatrix& M, int32_t Row, double Sigma);
+
+// Data[i-1][j-1] = Amplitude * exp(-((i - Cx)^2 + (j - Cy)^2) / Width^2),
+// Data keeping its shape. Status: 0; -1 Width not above 0; -2 fewer than 2
+// columns or rows, or a ragged Data (the later test wins). Data is unchanged
+// on a non-zero status or a floating-point fault (rtl::EMathError).
+int32_t Gauss2D(int32_t Cx, int32_t Cy, double Width, double Amplitude, TDouble2DArray& Data);
+// Data[i-1] = sum over the peaks of Height * exp(-((i - Position) / Width)^2).
+// Status: 0; -1 no peaks; -2 Data shorter than 3. Data keeps its length and
+// is unchanged on a non-zero status or a floating-point fault.
+int32_t CreateGaussianPeaks(const TPeakParamsList& Peaks, TDoubleArray& Data);
+// Data[i-1] = Offset + Amplitude / (1 + exp(-Slope * (i - Center))).
+// Status: 0; -1 Data shorter than 3 (Data unchanged, as on a fault).
+int32_t CreateSigmoidArray(TDoubleArray& Data, double Slope, double Offset, double Amplitude, int32_t Center);
+
+// ===================================================================== end of kernels and synthetic signals
 
 // ===================================================================== geometry and expressions
 // (Orvo_math2_geometry.cpp: polygons, great-circle distance, parentheses)
