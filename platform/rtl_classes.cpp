@@ -66,6 +66,16 @@ TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
 }
 
 TComponent::~TComponent() {
+  FDestroying = true;
+  // Tell the linked components first. Each link is dropped on the far side
+  // before the call, so a receiver that removes or adds links meanwhile
+  // cannot reach this component's list.
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    other->ForgetNotify(this);
+    other->Notification(this, opRemove);
+  }
   // Delete owned components, last first; each one leaves our list as it goes.
   while (!FComponents.empty()) delete FComponents.back();
   if (FOwner) {
@@ -78,6 +88,34 @@ TComponent* TComponent::Components(int32_t index) const noexcept {
   if (index < 0 || index >= ComponentCount()) return nullptr;
   return FComponents[static_cast<size_t>(index)];
 }
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (AComponent == nullptr || AComponent == this || FDestroying || AComponent->FDestroying) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+    FFreeNotifies.push_back(AComponent);
+    try {
+      if (std::find(AComponent->FFreeNotifies.begin(), AComponent->FFreeNotifies.end(), this) ==
+          AComponent->FFreeNotifies.end())
+        AComponent->FFreeNotifies.push_back(this);
+    } catch (...) {
+      FFreeNotifies.pop_back();  // keep the link two-sided or absent
+      throw;
+    }
+  }
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  if (AComponent == nullptr) return;
+  ForgetNotify(AComponent);
+  AComponent->ForgetNotify(this);
+}
+
+void TComponent::ForgetNotify(TComponent* AComponent) noexcept {
+  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent),
+                      FFreeNotifies.end());
+}
+
+void TComponent::Notification(TComponent* /*AComponent*/, TOperation /*Operation*/) {}
 
 TComponent* CreateComponent(const TClass& cls, TComponent* owner) {
   if (cls.Create == nullptr)

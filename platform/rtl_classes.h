@@ -75,8 +75,21 @@ class TPersistent : public TObject {
   [[noreturn]] void AssignError(const TPersistent* Source) const;
 };
 
+// What a Notification reports about a component.
+enum TOperation : uint8_t { opInsert, opRemove };
+
 // A component: named, tagged, and owned. The owner deletes the components it
 // owns when it is deleted; a component deleted first leaves its owner's list.
+//
+// Free notification: a component that keeps a pointer to another one it does
+// not own registers with it (Other->FreeNotification(this)). The link goes
+// both ways: when either of the two is destroyed, the other one's
+// Notification(dying, opRemove) is called (the most recently linked first),
+// so that it can forget the pointer. A component being destroyed takes no
+// new links.
+// The call comes from the dying component's TComponent destructor, when its
+// derived parts are already gone: a receiver compares the pointer and must
+// not use the object. RemoveFreeNotification undoes the link on both sides.
 class TComponent : public TPersistent {
   RTL_DECLARE_CLASS(TComponent)
  public:
@@ -94,11 +107,27 @@ class TComponent : public TPersistent {
   // Owned component by 0-based index; null outside the range.
   TComponent* Components(int32_t index) const noexcept;
 
+  // Links this component and AComponent for free notification (once, however
+  // often it is called); nil and the component itself are ignored.
+  void FreeNotification(TComponent* AComponent);
+  // Removes that link on both sides; an unknown component is ignored.
+  void RemoveFreeNotification(TComponent* AComponent);
+
+ protected:
+  // Told about a component this one is linked with. The inherited form does
+  // nothing; overriders call it.
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+
  private:
+  // Drops AComponent from this component's links (one side only).
+  void ForgetNotify(TComponent* AComponent) noexcept;
+
   TComponent* FOwner = nullptr;
   std::string FName;
   intptr_t FTag = 0;
   std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;  // linked for free notification
+  bool FDestroying = false;
 };
 
 // Creates a component of a class known only by reference (registration uses this).

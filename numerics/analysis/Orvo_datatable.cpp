@@ -42,10 +42,22 @@ TDataTable::TDataTable(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {
 
 TDataTable::~TDataTable() {
   // An attached matrix stays alive, but no longer reports to this table.
-  if (FOutsideMatrix && FData != nullptr) {
-    FData->OnChange = nullptr;
-    FData->OnSortExchange = nullptr;
-  }
+  if (FOutsideMatrix && FData != nullptr) ReleaseOutsideMatrix();
+}
+
+void TDataTable::ReleaseOutsideMatrix() {
+  FData->OnChange = nullptr;
+  FData->OnSortExchange = nullptr;
+  FData->RemoveFreeNotification(this);
+}
+
+void TDataTable::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
+  // The attached matrix is being freed: forget it. Its handlers need no
+  // clearing, and nothing else of it may be touched any more.
+  if (Operation == rtl::opRemove && FOutsideMatrix && FData != nullptr &&
+      AComponent == static_cast<rtl::TComponent*>(FData))
+    FData = nullptr;
+  rtl::TComponent::Notification(AComponent, Operation);
 }
 
 TDTNameStr TDataTable::DefaultColName(int32_t Col) { return "C-" + strff(Col, 1, 0); }
@@ -68,6 +80,9 @@ void TDataTable::HookMatrix(TMatrix& Mat) {
 
 void TDataTable::AssignAnotherDataMatrix(TMatrix* Mat) {
   if (Mat == nullptr) return;
+  // The table hears of it should the application free Mat while it is
+  // attached. The link is made first: it is the step that can fail.
+  if (Mat != FData) Mat->FreeNotification(this);
   const int32_t oldColumns = FNrOfColumns;
   const int32_t oldRows = FNrOfRows;
   {
@@ -76,14 +91,16 @@ void TDataTable::AssignAnotherDataMatrix(TMatrix* Mat) {
     // The table takes Mat's size. The matrix it lets go keeps its own size
     // and contents: it is freed, or it belongs to the application.
     if (Mat->NrOfColumns() != FNrOfColumns || Mat->NrOfRows() != FNrOfRows) {
-      ResizeStorage(Mat->NrOfColumns(), Mat->NrOfRows(), false);
+      try {
+        ResizeStorage(Mat->NrOfColumns(), Mat->NrOfRows(), false);
+      } catch (...) {
+        if (Mat != FData) Mat->RemoveFreeNotification(this);
+        throw;
+      }
       Resized(oldColumns, oldRows);
     }
     if (Mat != FData) {
-      if (FOutsideMatrix) {
-        FData->OnChange = nullptr;
-        FData->OnSortExchange = nullptr;
-      }
+      if (FOutsideMatrix && FData != nullptr) ReleaseOutsideMatrix();
       FData = Mat;
       FOwnMatrix.reset();
       FOutsideMatrix = true;
@@ -186,7 +203,7 @@ void TDataTable::ResizeStorage(int32_t NewColumns, int32_t NewRows, bool ResizeM
     }
     return n;
   });
-  if (ResizeMatrix) FData->Resize(NewColumns, NewRows);
+  if (ResizeMatrix && FData != nullptr) FData->Resize(NewColumns, NewRows);
 
   FCellStates.swap(s.states);
   if (NewColumns != FNrOfColumns) {
@@ -211,7 +228,7 @@ void TDataTable::SetNrCols(int32_t n) {
   const int32_t oldColumns = FNrOfColumns;
   {
     // The matrix's own change and resize notifications stay away from OnChange.
-    detail::TPutAside hold(FData->OnChange);
+    detail::THoldMatrixChange hold(*this);
     ResizeStorage(n, FNrOfRows, true);
   }
   Resized(oldColumns, FNrOfRows);
@@ -221,7 +238,7 @@ void TDataTable::SetNrRows(int32_t n) {
   if (n < 1 || n == FNrOfRows) return;
   const int32_t oldRows = FNrOfRows;
   {
-    detail::TPutAside hold(FData->OnChange);
+    detail::THoldMatrixChange hold(*this);
     ResizeStorage(FNrOfColumns, n, true);
   }
   Resized(FNrOfColumns, oldRows);
@@ -234,14 +251,14 @@ void TDataTable::Resize(int32_t NewColumns, int32_t NewRows) {
   const int32_t oldRows = FNrOfRows;
   // Unlike the two setters, Resize always hooks the table's own handler
   // into the matrix again, whatever was there before.
-  FData->OnChange = nullptr;
+  if (FData != nullptr) FData->OnChange = nullptr;
   try {
     ResizeStorage(NewColumns, NewRows, true);
   } catch (...) {
-    FData->OnChange = MatrixChangeHook();
+    if (FData != nullptr) FData->OnChange = MatrixChangeHook();
     throw;
   }
-  FData->OnChange = MatrixChangeHook();
+  if (FData != nullptr) FData->OnChange = MatrixChangeHook();
   Resized(oldColumns, oldRows);
 }
 
@@ -267,7 +284,7 @@ void TDataTable::Clear() {
   std::fill(FColAttribs.begin(), FColAttribs.end(), 0);
   std::fill(FRowAttribs.begin(), FRowAttribs.end(), 0);
   FComment.clear();
-  FData->Fill(0.0);
+  if (FData != nullptr) FData->Fill(0.0);
   ChangedNames();
   ChangedAttrib();
   ChangedCellStates();
@@ -299,8 +316,17 @@ void TDataTable::Assign(const rtl::TPersistent* Source) {
     });
     // The matrix's Assign takes the source matrix's handlers too: hook this
     // table in again at once.
-    FData->Assign(src.FData);
-    HookMatrix(*FData);
+    if (FData != nullptr) {
+      if (src.FData != nullptr) {
+        FData->Assign(src.FData);
+      } else {
+        // The source has lost its matrix: its cells read 0.0.
+        TMatrix zeros(nullptr);
+        zeros.Resize(src.FNrOfColumns, src.FNrOfRows);
+        FData->Assign(&zeros);
+      }
+      HookMatrix(*FData);
+    }
 
     FComment.swap(n.comment);
     FRowAttribs.swap(n.rowAttribs);

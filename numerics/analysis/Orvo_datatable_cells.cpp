@@ -43,14 +43,14 @@ int32_t TDataTable::TColumnSettings::FirstFreeSlot() const noexcept {
 
 double TDataTable::GetElem(int32_t Col, int32_t Row) const {
   if (!Inside(Col, Row)) return 0.0;
-  const double v = FData->GetVal(Col, Row);
+  const double v = RawVal(Col, Row);
   // The environment's rounding mode is never changed: nearest, halves to even.
   return IsCategorical(FColSettings[static_cast<size_t>(Col - 1)].Scale) ? std::nearbyint(v) : v;
 }
 
 void TDataTable::SetElem(int32_t Col, int32_t Row, double Value) {
   if (!Inside(Col, Row)) return;
-  FData->SetVal(Col, Row, Value);
+  SetRawVal(Col, Row, Value);
   ChangedData();
 }
 
@@ -58,7 +58,7 @@ TNominalIDStr TDataTable::GetElemNominal(int32_t Col, int32_t Row) const {
   if (!Inside(Col, Row)) return {};
   const TColumnSettings& s = FColSettings[static_cast<size_t>(Col - 1)];
   if (!IsCategorical(s.Scale)) return {};
-  const double k = std::nearbyint(FData->GetVal(Col, Row));
+  const double k = std::nearbyint(RawVal(Col, Row));
   if (k >= 0.0 && k <= MaxNominalSlot) return s.ID(static_cast<int32_t>(k));
   return strff(k, 1, 0);
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "numerics/analysis/Orvo_datatable.h"
+
 namespace orvo::detail {
 
 inline constexpr std::string_view kDataTableNoMemory = "not enough memory on heap";
@@ -33,5 +35,51 @@ void FireEvent(const Handler& handler, Args&&... args) {
     call(std::forward<Args>(args)...);
   }
 }
+
+// Puts the data matrix's OnChange aside for the guard's lifetime (nothing
+// when the table has no matrix). The handler goes back only to a matrix the
+// table still uses: an attached matrix freed meanwhile is not touched.
+class THoldMatrixChange {
+ public:
+  explicit THoldMatrixChange(const TDataTable& Table) : FTable(Table), FMatrix(Table.DataMatrix()) {
+    if (FMatrix != nullptr) FSaved.swap(FMatrix->OnChange);
+  }
+  ~THoldMatrixChange() {
+    if (FMatrix != nullptr && FTable.DataMatrix() == FMatrix) FMatrix->OnChange.swap(FSaved);
+  }
+  THoldMatrixChange(const THoldMatrixChange&) = delete;
+  THoldMatrixChange& operator=(const THoldMatrixChange&) = delete;
+
+ private:
+  const TDataTable& FTable;
+  TMatrix* FMatrix;
+  rtl::TNotifyEvent FSaved;
+};
+
+// Holds a table's data events: the data matrix's OnChange and the table's
+// own OnChange are put aside for the guard's lifetime.
+class THoldDataEvents {
+ public:
+  explicit THoldDataEvents(TDataTable& Table) : FMatrix(Table), FTable(Table.OnChange) {}
+
+ private:
+  THoldMatrixChange FMatrix;
+  TPutAside<rtl::TNotifyEvent> FTable;
+};
+
+// Holds the five change events of a table (OnChange, OnChangeSetup,
+// OnChangeNames, OnChangeAttrib, OnChangeCellState).
+class THoldChangeEvents {
+ public:
+  explicit THoldChangeEvents(TDataTable& Table)
+      : FChange(Table.OnChange),
+        FSetup(Table.OnChangeSetup),
+        FNames(Table.OnChangeNames),
+        FAttrib(Table.OnChangeAttrib),
+        FStates(Table.OnChangeCellState) {}
+
+ private:
+  TPutAside<rtl::TNotifyEvent> FChange, FSetup, FNames, FAttrib, FStates;
+};
 
 }  // namespace orvo::detail

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl_sysutils.h"
@@ -211,6 +214,110 @@ TEST(Assign, PingPongPairIsRefusedInsteadOfRecursing) {
   b.value = 3;
   a.Assign(&b);
   EXPECT_EQ(a.value, 3);
+}
+
+// ---- free notification ----
+
+// Keeps a pointer to a component it does not own and forgets it when told
+// that the component goes; logs every notification it receives.
+class TWatcher : public rtl::TComponent {
+  RTL_DECLARE_CLASS(TWatcher)
+ public:
+  explicit TWatcher(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
+  void Watch(rtl::TComponent* c) {
+    watched = c;
+    if (c) c->FreeNotification(this);
+  }
+  rtl::TComponent* watched = nullptr;
+  // The notifying component's address (it may be gone by the time it is
+  // compared) and the operation.
+  std::vector<std::pair<uintptr_t, rtl::TOperation>> received;
+  // Called back from within a notification (to test re-entry).
+  std::function<void()> onNotified;
+
+ protected:
+  void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override {
+    rtl::TComponent::Notification(AComponent, Operation);
+    received.emplace_back(reinterpret_cast<uintptr_t>(AComponent), Operation);
+    if (Operation == rtl::opRemove && AComponent == watched) watched = nullptr;
+    if (onNotified) onNotified();
+  }
+};
+RTL_IMPLEMENT_COMPONENT(TWatcher, rtl::TComponent)
+
+TEST(FreeNotification, DestroyedComponentNotifiesEveryLinkedComponentOnce) {
+  auto target = std::make_unique<rtl::TComponent>(nullptr);
+  TWatcher a(nullptr), b(nullptr), bystander(nullptr);
+  rtl::TComponent* const t = target.get();
+  const auto address = reinterpret_cast<uintptr_t>(t);
+  a.Watch(t);
+  a.Watch(t);  // a second registration adds no second link
+  b.Watch(t);
+  target.reset();
+  ASSERT_EQ(a.received.size(), 1u);
+  EXPECT_EQ(a.received[0].first, address);
+  EXPECT_EQ(a.received[0].second, rtl::opRemove);
+  EXPECT_EQ(a.watched, nullptr);
+  ASSERT_EQ(b.received.size(), 1u);
+  EXPECT_EQ(b.watched, nullptr);
+  EXPECT_TRUE(bystander.received.empty());
+}
+
+TEST(FreeNotification, LinkGoesBothWaysAndCanBeRemoved) {
+  TWatcher keeper(nullptr);
+  auto w = std::make_unique<TWatcher>(nullptr);
+  const auto watcher = reinterpret_cast<uintptr_t>(w.get());
+  w->Watch(&keeper);
+  // The watcher goes first: the component it watched hears of it and keeps
+  // no dangling link (its own destruction later must not call the watcher).
+  w.reset();
+  ASSERT_EQ(keeper.received.size(), 1u);
+  EXPECT_EQ(keeper.received[0].first, watcher);
+
+  // A removed link notifies nobody, from either side.
+  auto target = std::make_unique<TWatcher>(nullptr);
+  TWatcher other(nullptr);
+  other.Watch(target.get());
+  target->RemoveFreeNotification(&other);
+  target->RemoveFreeNotification(nullptr);  // ignored
+  target.reset();
+  EXPECT_TRUE(other.received.empty());
+  EXPECT_NE(other.watched, nullptr);  // never told, so it still holds the (stale) pointer
+  other.watched = nullptr;
+}
+
+TEST(FreeNotification, NilSelfAndOwnedComponents) {
+  TWatcher w(nullptr);
+  w.FreeNotification(nullptr);
+  w.FreeNotification(&w);
+  // An owner deleting what it owns notifies whoever watched those components.
+  auto owner = std::make_unique<rtl::TComponent>(nullptr);
+  auto* child = new rtl::TComponent(owner.get());
+  const auto childAddress = reinterpret_cast<uintptr_t>(child);
+  w.Watch(child);
+  owner.reset();
+  ASSERT_EQ(w.received.size(), 1u);
+  EXPECT_EQ(w.received[0].first, childAddress);
+}
+
+TEST(FreeNotification, ReceiverMayChangeLinksWhileBeingNotified) {
+  auto target = std::make_unique<rtl::TComponent>(nullptr);
+  rtl::TComponent* const t = target.get();
+  TWatcher a(nullptr), b(nullptr);
+  a.Watch(t);
+  b.Watch(t);
+  // The most recently linked, b, hears first; it unlinks a and tries to link
+  // itself again. a is then never told, and the dying component takes no
+  // new link (otherwise b would be told for ever).
+  b.onNotified = [&] {
+    t->RemoveFreeNotification(&a);
+    t->FreeNotification(&b);
+    b.FreeNotification(t);
+  };
+  target.reset();
+  EXPECT_EQ(b.received.size(), 1u);
+  EXPECT_TRUE(a.received.empty());
+  a.watched = nullptr;
 }
 
 }  // namespace

@@ -784,6 +784,69 @@ TEST(DataTableOutsideMatrix, NilAndTheOwnMatrix) {
   EXPECT_EQ(ev.Names(), Names{"change"});
 }
 
+TEST(DataTableOutsideMatrix, MatrixFreedFirstIsForgottenAndNeverWritten) {
+  auto m = std::make_unique<TMatrix>(nullptr);
+  m->Resize(3, 4);
+  m->SetVal(2, 2, 7.0);
+  auto t = std::make_unique<TDataTable>(nullptr);
+  t->AssignAnotherDataMatrix(m.get());
+  t->SetColName(2, "kept");
+  t->SetCellState(2, 2, 0x40);
+  m.reset();  // the application frees the matrix while the table uses it
+  EXPECT_EQ(t->DataMatrix(), nullptr);
+  EXPECT_TRUE(t->HasOutsideMatrix());
+  // Without a matrix the cells read 0.0 and writes are dropped; the rest of
+  // the table stays usable.
+  EXPECT_EQ(t->GetElem(2, 2), 0.0);
+  t->SetElem(2, 2, 1.0);
+  t->SetNrRows(6);
+  t->Clear();
+  EXPECT_EQ(t->NrOfRows(), 6);
+  EXPECT_EQ(t->GetElem(2, 2), 0.0);
+  // Another matrix can be attached, and the table works with it.
+  TMatrix m2(nullptr);
+  m2.Resize(2, 2);
+  m2.SetVal(2, 1, 5.0);
+  t->AssignAnotherDataMatrix(&m2);
+  EXPECT_EQ(t->DataMatrix(), &m2);
+  EXPECT_EQ(t->GetElem(2, 1), 5.0);
+  // Destroying the table touches only the matrix it still uses (the sanitizer
+  // build would catch a write to the freed one).
+  t.reset();
+  EXPECT_FALSE(m2.OnChange);
+  EXPECT_FALSE(m2.OnSortExchange);
+}
+
+TEST(DataTableOutsideMatrix, FreeingAReleasedMatrixOrAnOwnedOneLeavesTheTableAlone) {
+  auto m1 = std::make_unique<TMatrix>(nullptr);
+  TMatrix m2(nullptr);
+  m2.Resize(2, 2);
+  TDataTable t(nullptr);
+  t.AssignAnotherDataMatrix(m1.get());
+  t.AssignAnotherDataMatrix(&m2);
+  m1.reset();  // released before: the table no longer listens to it
+  EXPECT_EQ(t.DataMatrix(), &m2);
+  t.SetElem(1, 1, 4.0);
+  EXPECT_EQ(m2.GetVal(1, 1), 4.0);
+
+  // A matrix owned by the table's owner goes with the owner, before or after
+  // the table: either order is safe.
+  for (const bool matrixFirst : {true, false}) {
+    rtl::TComponent owner(nullptr);
+    TMatrix* owned = nullptr;
+    TDataTable* table = nullptr;
+    if (matrixFirst) {
+      table = new TDataTable(&owner);
+      owned = new TMatrix(&owner);  // deleted first (owners free last first)
+    } else {
+      owned = new TMatrix(&owner);
+      table = new TDataTable(&owner);
+    }
+    table->AssignAnotherDataMatrix(owned);
+    EXPECT_EQ(table->DataMatrix(), owned);
+  }
+}
+
 // ---------------------------------------------------------------- clearing
 
 TEST(DataTableClear, KeepsTheSizeAndResetsEverything) {
