@@ -578,6 +578,16 @@ int32_t WilcoxonSignedRankTest(const TDoubleArray& X, const TDoubleArray& Y, dou
 // (1 - p)^(n - k) is 0.
 double BinomSignTest(const TBoolArray& Signs, double p);
 
+// ---- two-sample median test ----
+
+// Median test of two samples: the 2 x 2 table of sample against "above the
+// pooled median". Chi2 and p start at 0, pFisher at -1. Chi2, p (plain),
+// Chi2Yates, pYates (Yates-corrected) and pFisher (Fisher's two-tailed
+// probability, when it can be computed) are set. Result 0; -1 when either
+// sample is empty; -2 when the Yates form fails (Chi2Yates = pYates = 0).
+int32_t MedianTest(const TDoubleArray& Data1, const TDoubleArray& Data2, double& Chi2, double& p,
+                   double& Chi2Yates, double& pYates, double& pFisher);
+
 // ---- several samples ----
 
 // Friedman's test of the columns (treatments, k >= 3) over the rows (blocks)

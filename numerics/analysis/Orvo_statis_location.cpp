@@ -10,6 +10,7 @@
 
 #include "base/Orvo_dstruct.h"
 #include "base/Orvo_univconst.h"
+#include "numerics/analysis/Orvo_datatable.h"
 #include "numerics/analysis/Orvo_math2.h"
 #include "numerics/analysis/Orvo_statis.h"
 #include "numerics/containers/Orvo_matrix.h"
@@ -308,6 +309,53 @@ double BinomSignTest(const TBoolArray& Signs, double p) {
   const long double qk = std::pow(1.0L - p, n - k);
   if (pk == 0 || qk == 0) return -3.0;
   return static_cast<double>(std::exp(LnBinomCoeff(n, k) + std::log(pk) + std::log(qk)));
+}
+
+// ---- two-sample median test ----
+
+int32_t MedianTest(const TDoubleArray& Data1, const TDoubleArray& Data2, double& Chi2, double& p,
+                   double& Chi2Yates, double& pYates, double& pFisher) {
+  Chi2 = 0.0;
+  p = 0.0;
+  pFisher = -1.0;
+  if (Data1.empty() || Data2.empty()) return -1;
+  const auto na = static_cast<int32_t>(Data1.size());
+  const auto nb = static_cast<int32_t>(Data2.size());
+  TDataTable table(nullptr);
+  table.Resize(3, na + nb);
+  table.SetMScaleType(2, stOrdinal);
+  table.SetMScaleType(3, stOrdinal);
+  for (int32_t i = 0; i < na; ++i) {
+    table.SetElem(1, i + 1, Data1[static_cast<size_t>(i)]);
+    table.SetElem(2, i + 1, 1.0);
+  }
+  for (int32_t i = 0; i < nb; ++i) {
+    table.SetElem(1, na + i + 1, Data2[static_cast<size_t>(i)]);
+    table.SetElem(2, na + i + 1, 2.0);
+  }
+  double q1 = 0.0;
+  double median = 0.0;
+  double q3 = 0.0;
+  int32_t num = 0;
+  table.QuartilesOfNumCells(1, 1, 1, na + nb, q1, median, q3, num);
+  for (int32_t r = 1; r <= na + nb; ++r) table.SetElem(3, r, table.GetElem(1, r) > median ? 1.0 : 2.0);
+  TInt2DArray cont;
+  table.CreateContingencyTable(2, 3, 1, na + nb, cont);
+  int32_t result = 0;
+  Chi2OfContTab(cont, Chi2, p);
+  if (Chi2OfContTabYates(cont, Chi2Yates, pYates) != 0) {
+    Chi2Yates = 0.0;
+    pYates = 0.0;
+    result = -2;
+  }
+  if (cont.size() >= 2 && cont[0].size() >= 2 && cont[1].size() >= 2) {
+    const TInt2DArray inner = {{cont[0][0], cont[0][1]}, {cont[1][0], cont[1][1]}};
+    double left = 0.0;
+    double right = 0.0;
+    double two = 0.0;
+    if (FisherExactTest(inner, left, right, two) == 0) pFisher = two;
+  }
+  return result;
 }
 
 // ---- several samples ----

@@ -128,6 +128,42 @@ TEST(BinomSignTest, ProbabilityAndStatuses) {
   EXPECT_NEAR(1.0, BinomSignTest({0, 0, 0}, 0.0), 1e-9);
 }
 
+// ---- median test ----
+
+TEST(MedianTest, TwoByTwoAgainstThePooledMedian) {
+  // Pooled median 5.5: sample 1 has 1 value above and 5 not, sample 2 has 6
+  // and 2. Chi2 = 14 (2 - 30)^2 / (6 8 7 7) = 14/3, Yates 14 21^2 / 2352 =
+  // 2.625; tails and Fisher's two-tailed 0.1025641026 (mpmath, exact sums).
+  const TDoubleArray a = {1, 2, 3, 4, 5, 6};
+  const TDoubleArray b = {4, 5, 6, 7, 8, 9, 10, 11};
+  double chi2 = 0, p = 0, chi2y = 0, py = 0, pf = 0;
+  EXPECT_EQ(0, MedianTest(a, b, chi2, p, chi2y, py, pf));
+  EXPECT_NEAR(14.0 / 3, chi2, 1e-12);
+  ExpectRel(0.03075356126, p);
+  EXPECT_NEAR(2.625, chi2y, 1e-12);
+  ExpectRel(0.1051925051, py);
+  ExpectRel(0.1025641026, pf);
+}
+
+TEST(MedianTest, NoValueAboveTheMedian) {
+  // All values equal: nothing lies above the median, a margin is 0 and the
+  // Yates form fails; Fisher's test sees the single possible table.
+  double chi2 = 3, p = 3, chi2y = 3, py = 3, pf = 3;
+  EXPECT_EQ(-2, MedianTest({5, 5}, {5, 5, 5}, chi2, p, chi2y, py, pf));
+  EXPECT_EQ(0.0, chi2y);
+  EXPECT_EQ(0.0, py);
+  EXPECT_NEAR(1.0, pf, 1e-12);
+}
+
+TEST(MedianTest, EmptySample) {
+  double chi2 = 3, p = 3, chi2y = 3, py = 3, pf = 3;
+  EXPECT_EQ(-1, MedianTest({1, 2, 3}, {}, chi2, p, chi2y, py, pf));
+  EXPECT_EQ(0.0, chi2);
+  EXPECT_EQ(0.0, p);
+  EXPECT_EQ(-1.0, pf);
+  EXPECT_EQ(3.0, chi2y + py - 3.0);
+}
+
 // ---- Friedman ----
 
 TEST(FriedmanTest, IdenticalRowsAndTies) {
