@@ -8,6 +8,7 @@
 //   TRandGen, random numbers of a tabulated distribution: Orvo_statis_randgen.cpp
 //   classifier evaluation, TCFEvaluator:               Orvo_statis_cfeval.cpp
 //   cross-validation, TCrossValidator:                 Orvo_statis_crossval.cpp
+//   location, dispersion and runs tests:               Orvo_statis_location.cpp
 //
 // Conventions of the module: routines compute in 80-bit extended precision
 // and return doubles. A NaN argument raises rtl::EInvalidOp; other
@@ -26,6 +27,9 @@
 
 namespace orvo {
 
+class TBitFld;
+class TIntVector;
+class TMatrix;
 class TVector;
 
 // =====================================================================
@@ -550,6 +554,84 @@ class TCFEvaluator : public rtl::TComponent {
   double FClassHigh = 0.0;
 };
 
+// =====================================================================
+// Location, dispersion and runs tests (Orvo_statis_location.cpp)
+// =====================================================================
+// Each call works on its own temporaries and keeps nothing between calls.
+// Negative p-values and statuses are codes; nothing is raised of its own.
+
+// ---- signed ranks and signs ----
+
+// Lower critical value of the signed-rank statistic for n non-zero
+// differences at level Alpha (two-sided, or one-sided when TwoSided is
+// false). n <= 100: a parabola in ln(level) through the tabulated values
+// of row n; n > 100: the normal approximation. -1 for n < 8, n > 1000000 or
+// Alpha outside 0.0005..0.2.
+int32_t WilcoxonSRQuantile(int32_t n, double Alpha, bool TwoSided);
+// Wilcoxon's signed-rank test of the pairs (X[i], Y[i]); equal pairs are
+// dropped. Median, W, CritLow and CritHigh start at 0; W is the rank sum of
+// the positive differences, CritLow the critical value for the m non-zero
+// differences (-1 for m < 8) and CritHigh = m(m + 1)/2 - CritLow. Result 0;
+// -1 for fewer than 8 values, -2 (instead) for different lengths, -3
+// (instead) for Alpha outside (0, 1].
+int32_t WilcoxonSignedRankTest(const TDoubleArray& X, const TDoubleArray& Y, double Alpha, bool OneSided,
+                               double& Median, double& W, double& CritLow, double& CritHigh);
+// Binomial probability of exactly the observed number of true values. -1 for
+// fewer than 3 values, -2 (instead) for p outside 0..1, -3 when p^k or
+// (1 - p)^(n - k) is 0.
+double BinomSignTest(const TBoolArray& Signs, double p);
+
+// ---- two-sample median test ----
+
+// Median test of two samples: the 2 x 2 table of sample against "above the
+// pooled median". Chi2 and p start at 0, pFisher at -1. Chi2, p (plain),
+// Chi2Yates, pYates (Yates-corrected) and pFisher (Fisher's two-tailed
+// probability, when it can be computed) are set. Result 0; -1 when either
+// sample is empty; -2 when the Yates form fails (Chi2Yates = pYates = 0).
+int32_t MedianTest(const TDoubleArray& Data1, const TDoubleArray& Data2, double& Chi2, double& p,
+                   double& Chi2Yates, double& pYates, double& pFisher);
+
+// ---- several samples ----
+
+// Friedman's test of the columns (treatments, k >= 3) over the rows (blocks)
+// of Data, with the tie correction. Chi2 := the statistic; the p-value, or
+// -1 for fewer than 3 columns (Chi2 untouched).
+double FriedmanTest(const TMatrix& Data, double& Chi2);
+// Levene's test of equal variances (absolute deviations from the group
+// means); Groups holds the label of each value. F := the statistic. The
+// p-value; 0 with F = uc_MaxReal when only the between-group spread is
+// non-zero; -3 with F = 0 when both are zero; -4 for different lengths, -1
+// for a single group, -2 for as many groups as values (F untouched).
+double LeveneTest(const TVector& Data, const TIntVector& Groups, double& F);
+// One-way analysis of variance; statuses and F as LeveneTest (the outputs
+// untouched on -4, -1 and -2).
+double Anova1F(const TVector& Data, const TIntVector& Groups, double& SSBetween, double& SSWithin,
+               double& SSTotal, int32_t& DFBetween, int32_t& DFWithin, int32_t& DFTotal, double& F);
+// Bartlett's test of equal variances of the groups Data[i][0 .. NumObs[i]-1].
+// Chi2 := the corrected statistic; the p-value. -1 when Data and NumObs
+// differ in length, there are fewer than two groups or a group asks for more
+// values than it holds; -2 (instead) when any NumObs[i] < 6. Chi2 is
+// untouched on a negative result.
+double BartlettTest(const TDouble2DArray& Data, const TIntArray& NumObs, double& Chi2);
+
+// ---- runs ----
+
+// Probability that a random arrangement of Count1 and Count2 items of two
+// kinds shows at most Runs runs; 0 for Runs < 2.
+double ExactRunsTest(int32_t Count1, int32_t Count2, int32_t Runs);
+// Runs test of a two-valued sequence (exact lower tail when both counts are
+// at most 25, else the normal approximation). p := the probability; true when
+// p < 0.05. An empty sequence gives p = 1 and false.
+bool RunsTest(const TBoolArray& Data, double& p);
+// The same over bits 0..Size of the field.
+bool RunsTest(const TBitFld& Data, double& p);
+// Runs test of the values split at their median (TVector::Quartiles,
+// interpolated for an even count): true for values above it. p := -1 first.
+bool RunsTestSerial(const TVector& Data, double& p);
+// As above with the median from PercentileOfArray(Data, 50, 0, n - 1) (no
+// interpolation); false with p = -1 for an empty array.
+bool RunsTestSerial(const TDoubleArray& Data, double& p);
+
 }  // namespace orvo
 
 // =====================================================================
@@ -557,10 +639,6 @@ class TCFEvaluator : public rtl::TComponent {
 // =====================================================================
 
 namespace orvo {
-
-class TVector;
-class TIntVector;
-class TMatrix;
 
 // Asks the application to build a model from the training rows ObjectList
 // (row numbers from 1, ascending) of XMat and YMat; the handler sets Success
