@@ -11,34 +11,21 @@
 
 #include "base/Orvo_orvobase.h"
 #include "numerics/analysis/Orvo_math2.h"
+#include "numerics/analysis/matrix_test_support.h"
 #include "platform/rtl_math.h"
 #include "platform/rtl_sysutils.h"
 
 namespace orvo {
 namespace {
 
-// A matrix written as its rows: Rows[i][j] is cell (j + 1, i + 1).
-using Rows = std::vector<std::vector<double>>;
-
-void Load(TMatrix& m, const Rows& rows) {
-  const auto nr = static_cast<int32_t>(rows.size());
-  const auto nc = static_cast<int32_t>(rows[0].size());
-  m.Resize(nc, nr);
-  for (int32_t r = 1; r <= nr; ++r)
-    for (int32_t c = 1; c <= nc; ++c)
-      m.SetVal(c, r, rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]);
-}
+using test_support::Load;
+using test_support::Rows;
 
 // One column holding the values.
 void LoadColumn(TMatrix& m, const std::vector<double>& values) {
   Rows rows;
   for (const double v : values) rows.push_back({v});
   Load(m, rows);
-}
-
-void Load(TVector& v, const std::vector<double>& e) {
-  v.Resize(static_cast<int32_t>(e.size()));
-  for (size_t i = 0; i < e.size(); ++i) v.SetVal(static_cast<int32_t>(i + 1), e[i]);
 }
 
 std::vector<double> Elements(const TVector& v) {

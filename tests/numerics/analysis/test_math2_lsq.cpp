@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "numerics/analysis/Orvo_math2.h"
+#include "numerics/analysis/matrix_test_support.h"
 #include "numerics/analysis/Orvo_math2_lsq_internal.h"
 #include "numerics/containers/Orvo_matrix_linalg_internal.h"
 #include "numerics/elementary/Orvo_calcora_startup_internal.h"
@@ -16,23 +17,8 @@
 namespace orvo {
 namespace {
 
-// A matrix written as its rows: Rows[i][j] is row i + 1, column j + 1, that
-// is cell (j + 1, i + 1).
-using Rows = std::vector<std::vector<double>>;
-
-void Load(TMatrix& m, const Rows& rows) {
-  const auto nr = static_cast<int32_t>(rows.size());
-  const auto nc = static_cast<int32_t>(rows[0].size());
-  m.Resize(nc, nr);
-  for (int32_t r = 1; r <= nr; ++r)
-    for (int32_t c = 1; c <= nc; ++c)
-      m.SetVal(c, r, rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]);
-}
-
-void Load(TVector& v, const std::vector<double>& e) {
-  v.Resize(static_cast<int32_t>(e.size()));
-  for (size_t i = 0; i < e.size(); ++i) v.SetVal(static_cast<int32_t>(i + 1), e[i]);
-}
+using test_support::Load;
+using test_support::Rows;
 
 void ExpectMatrixNear(const TMatrix& m, const Rows& want, double tol) {
   ASSERT_EQ(m.NrOfRows(), static_cast<int32_t>(want.size()));
