@@ -1,10 +1,14 @@
 // A first program: number texts, a matrix with an event handler, its inverse,
-// and the progress hook that long numeric loops report through.
+// the progress hook that long numeric loops report through, and a line fit
+// written to an ASC table and read back.
 #include <cstdio>
 #include <memory>
+#include <string>
 
+#include "base/Orvo_filesys.h"
 #include "base/Orvo_orvobase.h"
 #include "base/Orvo_stringl.h"
+#include "numerics/analysis/Orvo_math2.h"
 #include "numerics/containers/Orvo_matrix.h"
 
 namespace {
@@ -54,5 +58,27 @@ int main() {
   } catch (const orvo::EOrvoMatrixError& e) {
     std::printf("Errors carry the component's name: %s\n", e.Message.c_str());
   }
+
+  // A curve fit accumulates pairs; its ASC table has a comment line, the
+  // column and row counts, the flag line and the column names.
+  orvo::TCurveFit fit(nullptr);
+  for (int i = 0; i <= 5; ++i) fit.EnterStatValue(i, 1.5 + 2.0 * i + (i % 2 == 0 ? 0.1 : -0.1));
+  double k = 0, d = 0, quality = 0;
+  fit.CalcLinFit(k, d, quality);
+  std::printf("Line fit: y = %s x + %s (fit quality %s)\n", orvo::strff(k, 0, 4).c_str(),
+              orvo::strff(d, 0, 4).c_str(), orvo::strff(quality, 0, 4).c_str());
+  const std::string file = orvo::GetTempDir() + "/orvo_example.asc";
+  if (const std::string failure = fit.ExportAsASC(file, "points of the example", 3); !failure.empty()) {
+    std::printf("could not write %s: %s\n", file.c_str(), failure.c_str());
+    return 1;
+  }
+  std::string comment;
+  int32_t cols = 0, rows = 0;
+  bool rowAttributes = false, columnNames = false, rowNames = false, nominal = false;
+  const int32_t status =
+      orvo::ReadHeaderOfASC(file, comment, cols, rows, rowAttributes, columnNames, rowNames, nominal);
+  std::printf("ASC header of %s: status %d, \"%s\", %d columns, %d rows, column names %s\n", file.c_str(),
+              status, comment.c_str(), cols, rows, columnNames ? "TRUE" : "FALSE");
+  std::remove(file.c_str());
   return 0;
 }
